@@ -1,0 +1,156 @@
+// Float-map header writing and scanning, and the payload read.
+#include "floatmap.h"
+
+#include <cstring>
+
+#if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__)
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the payload is read and written in host order, which must "
+              "be little-endian");
+#endif
+
+bool float_map_sample_count(std::size_t height, std::size_t width,
+                            std::size_t* count) {
+  const std::size_t max = SIZE_MAX / (3 * sizeof(float));
+  if (width != 0 && height > max / width) return false;
+  *count = height * width * 3;
+  return true;
+}
+
+bool write_float_map(const char* path, const float* pixels,
+                     std::size_t height, std::size_t width) {
+  std::size_t count = 0;
+  if (pixels == nullptr || height > float_map_max_dimension ||
+      width > float_map_max_dimension ||
+      !float_map_sample_count(height, width, &count)) {
+    return false;
+  }
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return false;
+  const bool header_ok =
+      std::fprintf(file, "PF\n%d\n%d\n-1.000000\n", static_cast<int>(width),
+                   static_cast<int>(height)) > 0;
+  const bool payload_ok =
+      header_ok && std::fwrite(pixels, sizeof(float), count, file) == count;
+  // Buffered bytes reach the file only at the close, so its result counts.
+  const bool close_ok = std::fclose(file) == 0;
+  return header_ok && payload_ok && close_ok;
+}
+
+namespace {
+
+bool is_scan_space(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' ||
+         ch == '\r';
+}
+
+// Reads one decimal integer the way "%d" would (leading white space, an
+// optional sign, at least one digit), but refuses negative values and any
+// value beyond INT32_MAX instead of leaving them undefined. On success
+// stores the value and moves text past the digits.
+bool scan_dimension(const char** text, std::size_t* value) {
+  const char* p = *text;
+  while (is_scan_space(*p)) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (*p < '0' || *p > '9') return false;
+  std::size_t v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    v = v * 10 + static_cast<std::size_t>(*p - '0');
+    if (v > float_map_max_dimension) return false;
+  }
+  if (negative && v != 0) return false;
+  *value = v;
+  *text = p;
+  return true;
+}
+
+// File length from the current end, or false for a stream that cannot
+// tell (not seekable).
+bool stream_length(std::FILE* stream, std::size_t* length) {
+#if defined(_WIN32)
+  if (_fseeki64(stream, 0, SEEK_END) != 0) return false;
+  const long long end = _ftelli64(stream);
+#else
+  if (fseeko(stream, 0, SEEK_END) != 0) return false;
+  const off_t end = ftello(stream);
+#endif
+  if (end < 0) return false;
+  *length = static_cast<std::size_t>(end);
+  return true;
+}
+
+bool seek_to(std::FILE* stream, std::size_t offset) {
+#if defined(_WIN32)
+  return _fseeki64(stream, static_cast<long long>(offset), SEEK_SET) == 0;
+#else
+  return fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+}  // namespace
+
+std::size_t scan_float_map_header(std::FILE* stream, std::size_t* width,
+                                  std::size_t* height) {
+  char window[float_map_scan_window + 1];
+  std::rewind(stream);
+  const std::size_t n = std::fread(window, 1, float_map_scan_window, stream);
+  window[n] = '\0';
+  if (n <= 3) return 0;
+  // The last byte read is never part of the header text.
+  window[n - 1] = '\0';
+
+  const bool magic = (window[0] == 'P' && window[1] == 'F') ||
+                     (window[0] == 'p' && window[1] == 'f');
+  if (!magic) return 0;
+
+  // Each search stops at the first zero byte, so a NUL anywhere before
+  // the fourth line feed fails the header.
+  char* first = std::strchr(window, '\n');
+  if (first == nullptr) return 0;
+  char* second = std::strchr(first + 1, '\n');
+  if (second == nullptr) return 0;
+  char* third = std::strchr(second + 1, '\n');
+  if (third == nullptr) return 0;
+  *third = '\0';  // the numbers come from lines 2 and 3 only
+
+  const char* text = first + 1;
+  std::size_t w = 0;
+  std::size_t h = 0;
+  std::size_t count = 0;
+  if (!scan_dimension(&text, &w) || !scan_dimension(&text, &h) ||
+      !float_map_sample_count(h, w, &count)) {
+    return 0;
+  }
+
+  const char* fourth = std::strchr(third + 1, '\n');
+  if (fourth == nullptr) return 0;
+  *width = w;
+  *height = h;
+  return static_cast<std::size_t>(fourth - window) + 1;
+}
+
+float_map_read read_float_map(std::FILE* stream, float_map_payload* out) {
+  std::size_t width = 0;
+  std::size_t height = 0;
+  const std::size_t offset = scan_float_map_header(stream, &width, &height);
+  if (offset == 0) return float_map_read::head_error;
+
+  std::size_t count = 0;
+  float_map_sample_count(height, width, &count);  // checked by the scan
+  // Refuse a payload the file cannot hold before sizing any buffer by it.
+  std::size_t length = 0;
+  if (!stream_length(stream, &length) || length < offset ||
+      (length - offset) / sizeof(float) < count || !seek_to(stream, offset)) {
+    return float_map_read::body_error;
+  }
+
+  float* pixels = allocate_pixels(count);
+  if (pixels == nullptr) return float_map_read::no_memory;
+  if (std::fread(pixels, sizeof(float), count, stream) != count) {
+    release_pixels(pixels);
+    return float_map_read::body_error;
+  }
+  *out = float_map_payload{pixels, width, height};
+  return float_map_read::ok;
+}

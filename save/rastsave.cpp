@@ -1,0 +1,117 @@
+// rastsave(image, path): stores an H x W x 3 numeric image as a float-map
+// file. W is the product of all dimensions after the first, divided by 3.
+#include <cstdint>
+
+#include "floatmap.h"
+#include "mex_entry.h"
+
+namespace {
+
+constexpr entry_error not_enough_inputs{"rastsave:notEnoughInputs",
+                                        "Not enough inputs."};
+constexpr entry_error invalid_inputs{"rastsave:invalidInputs",
+                                     "Invalid inputs."};
+constexpr entry_error write_error{"rastsave:writeFile", "Write File Error\n"};
+constexpr entry_error out_of_memory{"rastsave:outOfMemory", "Out of memory."};
+
+// Fills the working buffer from the image's real data, converting each
+// sample to float. The caller has checked that the class is numeric or
+// logical.
+void fill_buffer(float* buffer, const mxArray* image, std::size_t height,
+                 std::size_t width) {
+  const void* data = mxGetData(image);
+  if (mxIsSparse(image)) {
+    // Only double and logical arrays can be sparse.
+    const mwIndex* row = mxGetIr(image);
+    const mwIndex* col_start = mxGetJc(image);
+    if (mxIsLogical(image)) {
+      interleave_sparse_planes(buffer, static_cast<const mxLogical*>(data),
+                               row, col_start, height, width);
+    } else {
+      interleave_sparse_planes(buffer, mxGetPr(image), row, col_start,
+                               height, width);
+    }
+    return;
+  }
+  switch (mxGetClassID(image)) {
+    case mxSINGLE_CLASS:
+      interleave_planes(buffer, static_cast<const float*>(data), height, width);
+      break;
+    case mxDOUBLE_CLASS:
+      interleave_planes(buffer, mxGetPr(image), height, width);
+      break;
+    case mxINT8_CLASS:
+      interleave_planes(buffer, static_cast<const std::int8_t*>(data), height,
+                        width);
+      break;
+    case mxUINT8_CLASS:
+      interleave_planes(buffer, static_cast<const std::uint8_t*>(data), height,
+                        width);
+      break;
+    case mxINT16_CLASS:
+      interleave_planes(buffer, static_cast<const std::int16_t*>(data), height,
+                        width);
+      break;
+    case mxUINT16_CLASS:
+      interleave_planes(buffer, static_cast<const std::uint16_t*>(data),
+                        height, width);
+      break;
+    case mxINT32_CLASS:
+      interleave_planes(buffer, static_cast<const std::int32_t*>(data), height,
+                        width);
+      break;
+    case mxUINT32_CLASS:
+      interleave_planes(buffer, static_cast<const std::uint32_t*>(data),
+                        height, width);
+      break;
+    case mxINT64_CLASS:
+      interleave_planes(buffer, static_cast<const std::int64_t*>(data), height,
+                        width);
+      break;
+    case mxUINT64_CLASS:
+      interleave_planes(buffer, static_cast<const std::uint64_t*>(data),
+                        height, width);
+      break;
+    default:  // logical
+      interleave_planes(buffer, static_cast<const mxLogical*>(data), height,
+                        width);
+      break;
+  }
+}
+
+// Lays the image out in file order and writes it. Everything it acquires
+// is released before it returns, so the caller may report at once.
+const entry_error* save_image(const mxArray* image, const char* path,
+                              std::size_t height, std::size_t width) {
+  std::size_t count = 0;
+  if (!float_map_sample_count(height, width, &count)) return &out_of_memory;
+  float* buffer = allocate_pixels(count);
+  if (buffer == nullptr) return &out_of_memory;
+  fill_buffer(buffer, image, height, width);
+  const bool written = write_float_map(path, buffer, height, width);
+  release_pixels(buffer);
+  return written ? nullptr : &write_error;
+}
+
+}  // namespace
+
+void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs,
+                 const mxArray* prhs[]) {
+  if (nrhs < 2) report(not_enough_inputs);
+  const mxArray* image = prhs[0];
+  if (!mxIsChar(prhs[1])) report(invalid_inputs);
+  if (!mxIsNumeric(image) && !mxIsLogical(image)) report(invalid_inputs);
+
+  const std::size_t height = mxGetM(image);
+  const std::size_t width = mxGetN(image) / 3;
+  // The header carries both numbers as 32-bit decimals.
+  if (height > float_map_max_dimension || width > float_map_max_dimension) {
+    report(invalid_inputs);
+  }
+
+  char* path = fetch_path(prhs[1]);
+  if (path == nullptr) report(invalid_inputs);
+  const entry_error* error = save_image(image, path, height, width);
+  if (error != nullptr) report(*error);
+  mxFree(path);
+}

@@ -1,0 +1,180 @@
+// Pixel order conversion against the defining index formulas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "floatmap.h"
+
+namespace {
+
+// The conversion written straight from the two index formulas.
+template <typename T>
+std::vector<float> reference_interleave(const std::vector<T>& planar,
+                                        std::size_t h, std::size_t w) {
+  std::vector<float> out(h * w * 3);
+  for (std::size_t c = 0; c < w; ++c)
+    for (std::size_t r = 0; r < h; ++r)
+      for (std::size_t k = 0; k < 3; ++k)
+        out[(r * w + c) * 3 + k] =
+            static_cast<float>(planar[r + h * c + h * w * k]);
+  return out;
+}
+
+std::vector<float> random_floats(std::size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::vector<float> v(n);
+  for (float& x : v) {
+    const std::uint32_t bits = gen();
+    std::memcpy(&x, &bits, sizeof x);  // any bit pattern, NaNs included
+  }
+  return v;
+}
+
+bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() &&
+         std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+TEST(PixelOrder, IndexExampleTwoByThree) {
+  std::vector<float> planar(18);
+  for (std::size_t i = 0; i < 18; ++i) planar[i] = static_cast<float>(i);
+  std::vector<float> interleaved(18, -1);
+  interleave_planes(interleaved.data(), planar.data(), 2, 3);
+  EXPECT_EQ(interleaved[16], 11.0f);  // (r 1, c 2, k 1)
+  std::vector<float> back(18, -1);
+  deinterleave_pixels(back.data(), interleaved.data(), 2, 3);
+  EXPECT_EQ(back[11], 11.0f);
+  EXPECT_EQ(back, planar);
+}
+
+TEST(PixelOrder, SinglePixelIsItsThreePlanesInOrder) {
+  const float planar[3] = {7, 8, 9};
+  float interleaved[3] = {0, 0, 0};
+  interleave_planes(interleaved, planar, 1, 1);
+  EXPECT_EQ(interleaved[0], 7);
+  EXPECT_EQ(interleaved[1], 8);
+  EXPECT_EQ(interleaved[2], 9);
+}
+
+TEST(PixelOrder, EmptyImageTouchesNeitherBlock) {
+  float planar[3] = {1, 2, 3};
+  float interleaved[3] = {4, 5, 6};
+  for (auto hw : {std::pair<std::size_t, std::size_t>{0, 5}, {5, 0}, {0, 0}}) {
+    interleave_planes(interleaved, planar, hw.first, hw.second);
+    deinterleave_pixels(planar, interleaved, hw.first, hw.second);
+    const double dplanar[3] = {1, 2, 3};
+    interleave_planes(interleaved, dplanar, hw.first, hw.second);
+  }
+  EXPECT_EQ(planar[0], 1);
+  EXPECT_EQ(planar[2], 3);
+  EXPECT_EQ(interleaved[0], 4);
+  EXPECT_EQ(interleaved[2], 6);
+}
+
+// Odd, power-of-two, tile-edge and strip shapes, square and not.
+const std::pair<std::size_t, std::size_t> shapes[] = {
+    {1, 1},   {2, 3},   {3, 2},   {1, 37},  {37, 1},  {15, 17},
+    {16, 16}, {17, 15}, {32, 64}, {64, 32}, {33, 65}, {256, 256},
+    {255, 257}, {1, 1024}, {1024, 1}, {100, 3}, {3, 100}};
+
+TEST(PixelOrder, SingleMatchesReferenceAndRoundTripsBitForBit) {
+  unsigned seed = 1;
+  for (auto [h, w] : shapes) {
+    const std::vector<float> planar = random_floats(h * w * 3, seed++);
+    std::vector<float> interleaved(h * w * 3);
+    interleave_planes(interleaved.data(), planar.data(), h, w);
+    EXPECT_TRUE(same_bits(interleaved, reference_interleave(planar, h, w)))
+        << h << " x " << w;
+    std::vector<float> back(h * w * 3);
+    deinterleave_pixels(back.data(), interleaved.data(), h, w);
+    EXPECT_TRUE(same_bits(back, planar)) << h << " x " << w;
+  }
+}
+
+TEST(PixelOrder, DoubleRoundsToNearestSingle) {
+  std::mt19937_64 gen(7);
+  std::uniform_real_distribution<double> dist(-1e6, 1e6);
+  for (auto [h, w] : shapes) {
+    std::vector<double> planar(h * w * 3);
+    for (double& x : planar) x = dist(gen);
+    planar[0] = 0.1;
+    if (planar.size() > 2) {
+      planar[1] = 1e300;
+      planar[2] = -1e-300;
+    }
+    std::vector<float> interleaved(h * w * 3);
+    interleave_planes(interleaved.data(), planar.data(), h, w);
+    EXPECT_TRUE(same_bits(interleaved, reference_interleave(planar, h, w)))
+        << h << " x " << w;
+  }
+  const double samples[3] = {0.1, 1e300, -1e300};
+  float out[3];
+  interleave_planes(out, samples, 1, 1);
+  EXPECT_EQ(out[0], 0.1f);
+  EXPECT_EQ(out[1], std::numeric_limits<float>::infinity());
+  EXPECT_EQ(out[2], -std::numeric_limits<float>::infinity());
+}
+
+template <typename T>
+void check_integer_class() {
+  const std::size_t h = 19, w = 21;
+  std::vector<T> planar(h * w * 3);
+  std::mt19937_64 gen(3);
+  for (T& x : planar) x = static_cast<T>(gen());
+  planar[0] = std::numeric_limits<T>::max();
+  planar[1] = std::numeric_limits<T>::min();
+  std::vector<float> interleaved(h * w * 3);
+  interleave_planes(interleaved.data(), planar.data(), h, w);
+  EXPECT_TRUE(same_bits(interleaved, reference_interleave(planar, h, w)));
+}
+
+TEST(PixelOrder, IntegerAndLogicalClassesConvertByValue) {
+  check_integer_class<std::int8_t>();
+  check_integer_class<std::uint8_t>();
+  check_integer_class<std::int16_t>();
+  check_integer_class<std::uint16_t>();
+  check_integer_class<std::int32_t>();
+  check_integer_class<std::uint32_t>();
+  check_integer_class<std::int64_t>();
+  check_integer_class<std::uint64_t>();
+  const bool planar[6] = {true, false, false, true, true, false};
+  float out[6];
+  interleave_planes(out, planar, 2, 1);
+  const float expected[6] = {1, 0, 1, 0, 1, 0};
+  EXPECT_EQ(std::memcmp(out, expected, sizeof out), 0);
+}
+
+TEST(PixelOrder, SparseColumnsFillLikeTheFullMatrix) {
+  // A 3 x 7 matrix: width 2, the seventh column dropped.
+  const std::size_t h = 3, w = 2;
+  std::vector<double> full(h * 7, 0.0);
+  full[0 + h * 0] = 1.5;
+  full[2 + h * 1] = -2;
+  full[1 + h * 4] = 9;
+  full[2 + h * 5] = 4;
+  full[0 + h * 6] = 99;  // beyond the three planes
+  std::vector<double> values;
+  std::vector<long long> rows;
+  std::vector<long long> starts{0};
+  for (std::size_t j = 0; j < 7; ++j) {
+    for (std::size_t r = 0; r < h; ++r) {
+      if (full[r + h * j] != 0) {
+        values.push_back(full[r + h * j]);
+        rows.push_back(static_cast<long long>(r));
+      }
+    }
+    starts.push_back(static_cast<long long>(values.size()));
+  }
+  std::vector<float> out(h * w * 3, -7.0f);
+  interleave_sparse_planes(out.data(), values.data(), rows.data(),
+                           starts.data(), h, w);
+  full.resize(h * w * 3);
+  EXPECT_EQ(out, reference_interleave(full, h, w));
+}
+
+}  // namespace
