@@ -1,0 +1,60 @@
+function test_errors ()
+  % Every failure that the real host can be made to take, with its message
+  % and identifier as the caller sees them.
+  img = rand (4, 4, 3, "single");
+  good = scratch_file ("good.pfm");
+  rastsave (img, good);
+
+  % Saving.
+  expect_error (@() rastsave (), "rastsave:notEnoughInputs", ...
+                "rastsave: Not enough inputs.");
+  expect_error (@() rastsave (img), "rastsave:notEnoughInputs", ...
+                "rastsave: Not enough inputs.");
+  expect_error (@() rastsave ("a.pfm"), "rastsave:notEnoughInputs", ...
+                "rastsave: Not enough inputs.");
+  expect_error (@() rastsave (img, 5), "rastsave:invalidInputs", ...
+                "rastsave: Invalid inputs.");
+  expect_error (@() rastsave (img, {good}), "rastsave:invalidInputs", ...
+                "rastsave: Invalid inputs.");
+  % Octave drops the trailing line feed of "Write File Error\n" from the
+  % message it keeps.
+  missing_dir = scratch_file ("no_such_dir/x.pfm");
+  expect_error (@() rastsave (img, missing_dir), "rastsave:writeFile", ...
+                "rastsave: Write File Error");
+  assert (! exist (fileparts (missing_dir), "dir"));
+  expect_error (@() rastsave (img, "/dev/full"), "rastsave:writeFile", ...
+                "rastsave: Write File Error");
+  expect_error (@() rastsave (img, fileparts (good)), "rastsave:writeFile", ...
+                "rastsave: Write File Error");
+
+  % Loading.
+  expect_error (@() rastload (), "rastload:notEnoughInputs", ...
+                "rastload: Not enough inputs.");
+  expect_error (@() rastload (3), "rastload:invalidInputs", ...
+                "rastload: Invalid inputs.");
+  expect_error (@() rastload ({good}), "rastload:invalidInputs", ...
+                "rastload: Invalid inputs.");
+  expect_error (@() rastload (scratch_file ("missing.pfm")), ...
+                "rastload:fileOpen", "rastload: File Open Error");
+  % A folder opens for reading on Linux but holds no header.
+  expect_error (@() rastload (fileparts (good)), "rastload:headRead", ...
+                "rastload: File Head Read Error");
+  grey = scratch_file ("grey.pfm");
+  write_bytes (grey, ["Pf\n4\n4\n-1.000000\n", char(read_bytes (good)(19:end))]);
+  expect_error (@() rastload (grey), "rastload:headRead", ...
+                "rastload: File Head Read Error");
+  cut = scratch_file ("cut.pfm");
+  bytes = read_bytes (good);
+  write_bytes (cut, bytes(1:end-1));
+  expect_error (@() rastload (cut), "rastload:bodyRead", ...
+                "rastload: File Body Read Error");
+
+  % The error is catchable by identifier, as scripts do.
+  try
+    rastload (scratch_file ("missing.pfm"));
+    error ("no error raised");
+  catch err
+    assert (err.identifier, "rastload:fileOpen");
+  end
+  disp ("test_errors: ok");
+end

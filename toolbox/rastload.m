@@ -1,0 +1,44 @@
+%RASTLOAD Load a float-map file as an H x W x 3 single image.
+%   IMAGE = RASTLOAD(PATH) reads the float-map file PATH and returns its
+%   pixels as a new H x W x 3 single array, exactly as stored.
+%
+%   Inputs
+%     PATH   character row vector naming the file. Further inputs are
+%            ignored.
+%   Output
+%     IMAGE  H x W x 3 single array; row 1 is the file's first scanline.
+%
+%   File layout
+%     Four text lines: "PF" (or "pf"), the width W, the height H and a
+%     scale line that is not read; then H*W*3 little-endian 32-bit floats,
+%     top row first, pixels left to right, the three channels of a pixel
+%     together. Carriage returns before line feeds are accepted. The header
+%     must end within the first 511 bytes; bytes after the payload are
+%     ignored.
+%
+%   Errors (identifier: message)
+%     rastload:notEnoughInputs  Not enough inputs.    no input
+%     rastload:invalidInputs    Invalid inputs.       PATH not a char array
+%     rastload:fileOpen         File Open Error       the file cannot be
+%                                 opened for reading
+%     rastload:headRead         File Head Read Error  not a float-map
+%                                 header: wrong magic, a missing line,
+%                                 a missing, negative or too large number
+%     rastload:bodyRead         File Body Read Error  the file ends before
+%                                 the W*H*3 floats its header announces
+%     rastload:outputAlloc      Unable to allocate output array.
+%     rastload:outOfMemory      Out of memory.        no room for the
+%                                 working copy
+%
+%   Example
+%     try
+%       img = rastload('sky.pfm');
+%     catch err
+%       if strcmp(err.identifier, 'rastload:fileOpen')
+%         img = zeros(64, 64, 3, 'single');
+%       else
+%         rethrow(err);
+%       end
+%     end
+%
+%   See also RASTSAVE.

@@ -1,0 +1,41 @@
+%RASTSAVE Save an H x W x 3 image as a float-map file.
+%   RASTSAVE(IMAGE, PATH) writes IMAGE to the file PATH, creating or
+%   replacing it. Every sample is stored as a 32-bit float, so a single
+%   image is saved bit for bit and a double image as its single rounding
+%   (values beyond the single range become Inf).
+%
+%   Inputs
+%     IMAGE  H x W x 3 numeric or logical array. single and double are
+%            the usual classes; integer and logical images are stored as
+%            single(IMAGE) holds them, sparse ones as full(IMAGE), complex
+%            ones by their real part. H is the row count and W the product
+%            of the remaining dimensions divided by 3, so an H x 3W matrix
+%            is taken as three planes of W columns each.
+%     PATH   character row vector naming the file.
+%   Further inputs are ignored. There is no output.
+%
+%   File layout
+%     Four text lines, each ending in a line feed: "PF", the width W,
+%     the height H and "-1.000000"; then H*W*3 little-endian 32-bit floats,
+%     top row first, pixels left to right, the three channels of a pixel
+%     together. An image with no pixels is written as the header alone.
+%
+%   Errors (identifier: message)
+%     rastsave:notEnoughInputs  Not enough inputs.   fewer than 2 inputs
+%     rastsave:invalidInputs    Invalid inputs.      PATH not a char array;
+%                                 IMAGE not numeric or logical; H or W
+%                                 above 2147483647
+%     rastsave:writeFile        Write File Error     the file could not be
+%                                 created or not written whole (missing
+%                                 folder, full disk); a partial file may
+%                                 remain
+%     rastsave:outOfMemory      Out of memory.       no room for the
+%                                 working copy; the file is not touched
+%
+%   Example
+%     sky = single(cat(3, 0.2*ones(64), 0.4*ones(64), 8*ones(64)));
+%     rastsave(sky, 'sky.pfm');
+%     back = rastload('sky.pfm');
+%     isequal(back, sky)        % true
+%
+%   See also RASTLOAD.
