@@ -1,22 +1,33 @@
 // Conversion between the host's planar order and the payload's
 // interleaved order.
 //
-// A plain loop walks one side with a stride of H or 3 * W elements; when
-// those strides are powers of two every access lands in the same cache
-// sets. The image is therefore moved in tiles of tile_rows x tile_cols
-// pixels through a small staging block that stays in L1: one side of each
-// tile is read or written as whole contiguous runs, the other side as
-// whole cache lines of each column, so every line of both blocks is
-// touched once. 16 columns make a staged row 192 bytes, three full lines.
+// Plane k of the host array is an H x W column-major matrix; the payload
+// holds the three planes as rows of RGB triples. Converting is therefore a
+// transpose of each plane merged with a three-way interleave. A plain loop
+// walks one side with a stride of H or 3 * W elements, and when those are
+// powers of two every access lands in the same cache sets.
+//
+// The image is moved in tiles of 32 x 32 pixels, column strips outermost,
+// so that the lines a tile touches on either side are still cached when
+// the tile comes back to them, and each tile touches few pages. Within a
+// tile, 4 x 4 pixel blocks are transposed and interleaved in SSE registers
+// (SSE2 is part of every x86-64), column groups outermost, so each planar
+// column's lines are used up in turn. Other processors, integer classes
+// and the ragged edges take a scalar route with the same tiling.
 #include <cstring>
+#include <type_traits>
 
 #include "floatmap.h"
 
+#if defined(__SSE2__) && !defined(FLOATMAP_SCALAR)
+#include <emmintrin.h>
+#define FLOATMAP_SSE2 1
+#endif
+
 namespace {
 
-constexpr std::size_t tile_rows = 16;
-constexpr std::size_t tile_cols = 16;
-constexpr std::size_t tile_width = tile_cols * 3;  // floats in a staged row
+constexpr std::size_t tile_rows = 32;
+constexpr std::size_t tile_cols = 32;
 
 struct geometry {
   std::size_t height;
@@ -24,60 +35,191 @@ struct geometry {
   std::size_t plane;  // height * width
 };
 
-// One tile of rows r0 .. r0 + nr and columns c0 .. c0 + nc. Full tiles
-// call it with constant sizes so the inner loops unroll.
-template <typename T>
-inline void interleave_tile(float* interleaved, const T* planar,
-                            const geometry& g, std::size_t r0, std::size_t c0,
-                            std::size_t nr, std::size_t nc) {
-  float stage[tile_rows * tile_width];
-  for (std::size_t c = 0; c < nc; ++c) {
-    for (std::size_t k = 0; k < 3; ++k) {
-      const T* in = planar + k * g.plane + (c0 + c) * g.height + r0;
-      for (std::size_t r = 0; r < nr; ++r) {
-        stage[r * tile_width + c * 3 + k] = static_cast<float>(in[r]);
-      }
+// Calls tile(r, c, nr, nc) over the image, column strips outermost.
+template <typename Tile>
+void for_each_tile(const geometry& g, Tile&& tile) {
+  for (std::size_t c = 0; c < g.width; c += tile_cols) {
+    const std::size_t nc = g.width - c < tile_cols ? g.width - c : tile_cols;
+    for (std::size_t r = 0; r < g.height; r += tile_rows) {
+      tile(r, c, g.height - r < tile_rows ? g.height - r : tile_rows, nc);
     }
-  }
-  for (std::size_t r = 0; r < nr; ++r) {
-    std::memcpy(interleaved + ((r0 + r) * g.width + c0) * 3,
-                stage + r * tile_width, nc * 3 * sizeof(float));
   }
 }
 
-inline void deinterleave_tile(float* planar, const float* interleaved,
-                              const geometry& g, std::size_t r0,
-                              std::size_t c0, std::size_t nr,
-                              std::size_t nc) {
-  float stage[tile_rows * tile_width];
-  for (std::size_t r = 0; r < nr; ++r) {
-    std::memcpy(stage + r * tile_width,
-                interleaved + ((r0 + r) * g.width + c0) * 3,
-                nc * 3 * sizeof(float));
-  }
-  for (std::size_t c = 0; c < nc; ++c) {
-    for (std::size_t k = 0; k < 3; ++k) {
-      float* out = planar + k * g.plane + (c0 + c) * g.height + r0;
-      for (std::size_t r = 0; r < nr; ++r) {
-        out[r] = stage[r * tile_width + c * 3 + k];
-      }
+template <typename T>
+void interleave_block_scalar(float* interleaved, const T* planar,
+                             const geometry& g, std::size_t r0, std::size_t c0,
+                             std::size_t nr, std::size_t nc) {
+  for (std::size_t r = r0; r < r0 + nr; ++r) {
+    float* out = interleaved + (r * g.width + c0) * 3;
+    for (std::size_t c = c0; c < c0 + nc; ++c) {
+      const T* in = planar + c * g.height + r;
+      *out++ = static_cast<float>(in[0]);
+      *out++ = static_cast<float>(in[g.plane]);
+      *out++ = static_cast<float>(in[2 * g.plane]);
     }
   }
 }
+
+void deinterleave_block_scalar(float* planar, const float* interleaved,
+                               const geometry& g, std::size_t r0,
+                               std::size_t c0, std::size_t nr,
+                               std::size_t nc) {
+  for (std::size_t r = r0; r < r0 + nr; ++r) {
+    const float* in = interleaved + (r * g.width + c0) * 3;
+    for (std::size_t c = c0; c < c0 + nc; ++c) {
+      float* out = planar + c * g.height + r;
+      out[0] = *in++;
+      out[g.plane] = *in++;
+      out[2 * g.plane] = *in++;
+    }
+  }
+}
+
+#ifdef FLOATMAP_SSE2
+
+// Four consecutive samples as floats.
+inline __m128 load4(const float* p) { return _mm_loadu_ps(p); }
+inline __m128 load4(const double* p) {
+  // cvtpd2ps rounds to nearest, as the C++ conversion does.
+  return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(p)),
+                       _mm_cvtpd_ps(_mm_loadu_pd(p + 2)));
+}
+
+// Columns c .. c + 3 of rows r .. r + 3 of one plane, as four row vectors.
+template <typename T>
+inline void load_rows(const T* plane, std::size_t height, __m128 row[4]) {
+  row[0] = load4(plane);
+  row[1] = load4(plane + height);
+  row[2] = load4(plane + 2 * height);
+  row[3] = load4(plane + 3 * height);
+  _MM_TRANSPOSE4_PS(row[0], row[1], row[2], row[3]);
+}
+
+// Four pixels given as channel vectors, stored as twelve interleaved floats.
+inline void store_pixels(float* out, __m128 r, __m128 g, __m128 b) {
+  const __m128 rg_lo = _mm_unpacklo_ps(r, g);                       // r0 g0 r1 g1
+  const __m128 rg_hi = _mm_unpackhi_ps(r, g);                       // r2 g2 r3 g3
+  const __m128 b0r1 = _mm_shuffle_ps(b, r, _MM_SHUFFLE(1, 1, 0, 0));  // b0 b0 r1 r1
+  const __m128 g1b1 = _mm_shuffle_ps(g, b, _MM_SHUFFLE(1, 1, 1, 1));  // g1 g1 b1 b1
+  const __m128 b2r3 = _mm_shuffle_ps(b, r, _MM_SHUFFLE(3, 3, 2, 2));  // b2 b2 r3 r3
+  const __m128 g3b3 = _mm_shuffle_ps(g, b, _MM_SHUFFLE(3, 3, 3, 3));  // g3 g3 b3 b3
+  _mm_storeu_ps(out, _mm_shuffle_ps(rg_lo, b0r1, _MM_SHUFFLE(2, 0, 1, 0)));
+  _mm_storeu_ps(out + 4, _mm_shuffle_ps(g1b1, rg_hi, _MM_SHUFFLE(1, 0, 2, 0)));
+  _mm_storeu_ps(out + 8, _mm_shuffle_ps(b2r3, g3b3, _MM_SHUFFLE(2, 0, 2, 0)));
+}
+
+// Twelve interleaved floats split into the channel vectors of four pixels.
+inline void load_pixels(const float* in, __m128* r, __m128* g, __m128* b) {
+  const __m128 a = _mm_loadu_ps(in);      // r0 g0 b0 r1
+  const __m128 m = _mm_loadu_ps(in + 4);  // g1 b1 r2 g2
+  const __m128 z = _mm_loadu_ps(in + 8);  // b2 r3 g3 b3
+  const __m128 r2r3 = _mm_shuffle_ps(m, z, _MM_SHUFFLE(1, 1, 2, 2));
+  *r = _mm_shuffle_ps(a, r2r3, _MM_SHUFFLE(2, 0, 3, 0));
+  const __m128 g0g1 = _mm_shuffle_ps(a, m, _MM_SHUFFLE(0, 0, 1, 1));
+  const __m128 g2g3 = _mm_shuffle_ps(m, z, _MM_SHUFFLE(2, 2, 3, 3));
+  *g = _mm_shuffle_ps(g0g1, g2g3, _MM_SHUFFLE(2, 0, 2, 0));
+  const __m128 b0b1 = _mm_shuffle_ps(a, m, _MM_SHUFFLE(1, 1, 2, 2));
+  const __m128 b2b3 = _mm_shuffle_ps(z, z, _MM_SHUFFLE(3, 3, 0, 0));
+  *b = _mm_shuffle_ps(b0b1, b2b3, _MM_SHUFFLE(2, 0, 2, 0));
+}
+
+// Pixels (r .. r + 3, c .. c + 3): in points at sample (r, c) of plane 0,
+// out at the first of the block's interleaved rows, out_stride floats apart.
+template <typename T>
+inline void interleave_block4(float* out, std::size_t out_stride, const T* in,
+                              const geometry& g) {
+  __m128 red[4], green[4], blue[4];
+  load_rows(in, g.height, red);
+  load_rows(in + g.plane, g.height, green);
+  load_rows(in + 2 * g.plane, g.height, blue);
+  for (int i = 0; i < 4; ++i) {
+    store_pixels(out + i * out_stride, red[i], green[i], blue[i]);
+  }
+}
+
+inline void deinterleave_block4(float* out, const float* in,
+                                std::size_t in_stride, const geometry& g) {
+  __m128 red[4], green[4], blue[4];
+  for (int i = 0; i < 4; ++i) {
+    load_pixels(in + i * in_stride, &red[i], &green[i], &blue[i]);
+  }
+  __m128* planes[3] = {red, green, blue};
+  for (int k = 0; k < 3; ++k) {
+    __m128* v = planes[k];
+    _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]);
+    float* column = out + k * g.plane;
+    for (int j = 0; j < 4; ++j) _mm_storeu_ps(column + j * g.height, v[j]);
+  }
+}
+
+template <typename T>
+constexpr bool has_vector_load =
+    std::is_same<T, float>::value || std::is_same<T, double>::value;
+
+#endif  // FLOATMAP_SSE2
 
 // A single row or column: both orders walk the pixels in the same
 // sequence, so this is a plain three-way merge.
 template <typename T>
 void interleave_strip(float* interleaved, const T* planar, std::size_t n) {
-  const T* p0 = planar;
-  const T* p1 = planar + n;
-  const T* p2 = planar + 2 * n;
   for (std::size_t i = 0; i < n; ++i) {
-    interleaved[3 * i] = static_cast<float>(p0[i]);
-    interleaved[3 * i + 1] = static_cast<float>(p1[i]);
-    interleaved[3 * i + 2] = static_cast<float>(p2[i]);
+    interleaved[3 * i] = static_cast<float>(planar[i]);
+    interleaved[3 * i + 1] = static_cast<float>(planar[n + i]);
+    interleaved[3 * i + 2] = static_cast<float>(planar[2 * n + i]);
   }
 }
+
+#ifdef FLOATMAP_SSE2
+
+// A tile: 4 x 4 blocks in registers, the last rows and columns scalar.
+template <typename T>
+void interleave_tile_sse(float* interleaved, const T* planar,
+                         const geometry& g, std::size_t r, std::size_t c,
+                         std::size_t nr, std::size_t nc) {
+  const std::size_t nr4 = nr & ~std::size_t{3};
+  const std::size_t nc4 = nc & ~std::size_t{3};
+  const std::size_t stride = g.width * 3;
+  const T* in = planar + c * g.height + r;
+  float* out = interleaved + (r * g.width + c) * 3;
+  for (std::size_t j = 0; j < nc4; j += 4) {
+    for (std::size_t i = 0; i < nr4; i += 4) {
+      interleave_block4(out + i * stride + j * 3, stride, in + j * g.height + i,
+                        g);
+    }
+  }
+  if (nc4 < nc) {
+    interleave_block_scalar(interleaved, planar, g, r, c + nc4, nr, nc - nc4);
+  }
+  if (nr4 < nr) {
+    interleave_block_scalar(interleaved, planar, g, r + nr4, c, nr - nr4, nc4);
+  }
+}
+
+void deinterleave_tile_sse(float* planar, const float* interleaved,
+                           const geometry& g, std::size_t r, std::size_t c,
+                           std::size_t nr, std::size_t nc) {
+  const std::size_t nr4 = nr & ~std::size_t{3};
+  const std::size_t nc4 = nc & ~std::size_t{3};
+  const std::size_t stride = g.width * 3;
+  const float* in = interleaved + (r * g.width + c) * 3;
+  float* out = planar + c * g.height + r;
+  for (std::size_t j = 0; j < nc4; j += 4) {
+    for (std::size_t i = 0; i < nr4; i += 4) {
+      deinterleave_block4(out + j * g.height + i, in + i * stride + j * 3,
+                          stride, g);
+    }
+  }
+  if (nc4 < nc) {
+    deinterleave_block_scalar(planar, interleaved, g, r, c + nc4, nr, nc - nc4);
+  }
+  if (nr4 < nr) {
+    deinterleave_block_scalar(planar, interleaved, g, r + nr4, c, nr - nr4,
+                              nc4);
+  }
+}
+
+#endif  // FLOATMAP_SSE2
 
 template <typename T>
 void interleave(float* interleaved, const T* planar, std::size_t height,
@@ -88,17 +230,16 @@ void interleave(float* interleaved, const T* planar, std::size_t height,
     return;
   }
   const geometry g{height, width, height * width};
-  for (std::size_t c0 = 0; c0 < width; c0 += tile_cols) {
-    const std::size_t nc = width - c0 < tile_cols ? width - c0 : tile_cols;
-    for (std::size_t r0 = 0; r0 < height; r0 += tile_rows) {
-      const std::size_t nr = height - r0 < tile_rows ? height - r0 : tile_rows;
-      if (nr == tile_rows && nc == tile_cols) {
-        interleave_tile(interleaved, planar, g, r0, c0, tile_rows, tile_cols);
-      } else {
-        interleave_tile(interleaved, planar, g, r0, c0, nr, nc);
-      }
+  for_each_tile(g, [&](std::size_t r, std::size_t c, std::size_t nr,
+                       std::size_t nc) {
+#ifdef FLOATMAP_SSE2
+    if constexpr (has_vector_load<T>) {
+      interleave_tile_sse(interleaved, planar, g, r, c, nr, nc);
+      return;
     }
-  }
+#endif
+    interleave_block_scalar(interleaved, planar, g, r, c, nr, nc);
+  });
 }
 
 }  // namespace
@@ -116,24 +257,20 @@ void deinterleave_pixels(float* planar, const float* interleaved,
     return;
   }
   const geometry g{height, width, height * width};
-  for (std::size_t c0 = 0; c0 < width; c0 += tile_cols) {
-    const std::size_t nc = width - c0 < tile_cols ? width - c0 : tile_cols;
-    for (std::size_t r0 = 0; r0 < height; r0 += tile_rows) {
-      const std::size_t nr = height - r0 < tile_rows ? height - r0 : tile_rows;
-      if (nr == tile_rows && nc == tile_cols) {
-        deinterleave_tile(planar, interleaved, g, r0, c0, tile_rows,
-                          tile_cols);
-      } else {
-        deinterleave_tile(planar, interleaved, g, r0, c0, nr, nc);
-      }
-    }
-  }
+  for_each_tile(g, [&](std::size_t r, std::size_t c, std::size_t nr,
+                       std::size_t nc) {
+#ifdef FLOATMAP_SSE2
+    deinterleave_tile_sse(planar, interleaved, g, r, c, nr, nc);
+    return;
+#endif
+    deinterleave_block_scalar(planar, interleaved, g, r, c, nr, nc);
+  });
 }
 
-#define FLOATMAP_INTERLEAVE(T)                                          \
-  void interleave_planes(float* interleaved, const T* planar,           \
-                         std::size_t height, std::size_t width) {       \
-    interleave(interleaved, planar, height, width);                     \
+#define FLOATMAP_INTERLEAVE(T)                                    \
+  void interleave_planes(float* interleaved, const T* planar,     \
+                         std::size_t height, std::size_t width) { \
+    interleave(interleaved, planar, height, width);               \
   }
 
 FLOATMAP_INTERLEAVE(float)

@@ -24,6 +24,9 @@ function test_errors ()
   assert (! exist (fileparts (missing_dir), "dir"));
   expect_error (@() rastsave (img, "/dev/full"), "rastsave:writeFile", ...
                 "rastsave: Write File Error");
+  % A header-only image fails too: its loss shows only at the close.
+  expect_error (@() rastsave (single (5), "/dev/full"), "rastsave:writeFile", ...
+                "rastsave: Write File Error");
   expect_error (@() rastsave (img, fileparts (good)), "rastsave:writeFile", ...
                 "rastsave: Write File Error");
 
