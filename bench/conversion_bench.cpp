@@ -1,83 +1,90 @@
 // Pixel order conversion against memcpy of the same output bytes, single
-// thread. Each conversion benchmark is paired with a memcpy one of the
-// same size; compare_conversion.py (or the eye) reads the ratio.
+// thread. Every iteration times a memcpy and then the conversion, side by
+// side, so the reported vs_memcpy ratio is immune to the machine's drift.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "floatmap.h"
 
 namespace {
 
+using clock_type = std::chrono::steady_clock;
+
 const std::pair<std::size_t, std::size_t> sizes[] = {
     {1080, 1920}, {3000, 4000}, {4096, 4096}, {4097, 4095},
     {8192, 8192}, {1, 1 << 22},  {1 << 22, 1}};
 
 template <typename T>
-std::vector<T> planar_block(std::size_t n) {
+std::vector<T> filled(std::size_t n) {
   std::vector<T> v(n);
   for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<T>(i % 1009) * 0.5f;
   return v;
 }
 
-void set_counters(benchmark::State& state, std::size_t bytes) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+double seconds_of(clock_type::time_point a, clock_type::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
 }
 
-void memcpy_floats(benchmark::State& state) {
-  const std::size_t n = state.range(0) * state.range(1) * 3;
-  std::vector<float> src = planar_block<float>(n);
-  std::vector<float> dst(n);
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), n * sizeof(float));
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  set_counters(state, n * sizeof(float));
-}
-
-template <typename T>
-void interleave(benchmark::State& state) {
+// Runs convert(dst, src) each iteration, preceded by a timed memcpy of the
+// same output bytes into the same destination.
+template <typename Source, typename Convert>
+void measure(benchmark::State& state, Convert convert) {
   const std::size_t h = state.range(0), w = state.range(1), n = h * w * 3;
-  std::vector<T> src = planar_block<T>(n);
+  const std::vector<Source> src = filled<Source>(n);
+  const std::vector<float> copy_src = filled<float>(n);
   std::vector<float> dst(n);
+  double copy_time = 0;
+  double convert_time = 0;
   for (auto _ : state) {
-    interleave_planes(dst.data(), src.data(), h, w);
-    benchmark::DoNotOptimize(dst.data());
+    const auto t0 = clock_type::now();
+    std::memcpy(dst.data(), copy_src.data(), n * sizeof(float));
     benchmark::ClobberMemory();
+    const auto t1 = clock_type::now();
+    convert(dst.data(), src.data(), h, w);
+    benchmark::ClobberMemory();
+    const auto t2 = clock_type::now();
+    copy_time += seconds_of(t0, t1);
+    convert_time += seconds_of(t1, t2);
+    state.SetIterationTime(seconds_of(t1, t2));
   }
-  set_counters(state, n * sizeof(float));
+  state.counters["vs_memcpy"] = convert_time / copy_time;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n * 4));
+}
+
+void interleave_single(benchmark::State& state) {
+  measure<float>(state, [](float* d, const float* s, std::size_t h,
+                           std::size_t w) { interleave_planes(d, s, h, w); });
+}
+
+void interleave_double(benchmark::State& state) {
+  measure<double>(state, [](float* d, const double* s, std::size_t h,
+                            std::size_t w) { interleave_planes(d, s, h, w); });
 }
 
 void deinterleave(benchmark::State& state) {
-  const std::size_t h = state.range(0), w = state.range(1), n = h * w * 3;
-  std::vector<float> src = planar_block<float>(n);
-  std::vector<float> dst(n);
-  for (auto _ : state) {
-    deinterleave_pixels(dst.data(), src.data(), h, w);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  set_counters(state, n * sizeof(float));
+  measure<float>(state, [](float* d, const float* s, std::size_t h,
+                           std::size_t w) { deinterleave_pixels(d, s, h, w); });
 }
 
 void register_all() {
-  for (auto [h, w] : sizes) {
-    const std::string shape = std::to_string(h) + "x" + std::to_string(w);
-    const std::vector<int64_t> args{static_cast<int64_t>(h),
-                                    static_cast<int64_t>(w)};
-    benchmark::RegisterBenchmark(("memcpy/" + shape).c_str(), memcpy_floats)
-        ->Args(args);
-    benchmark::RegisterBenchmark(("interleave_single/" + shape).c_str(),
-                                 interleave<float>)
-        ->Args(args);
-    benchmark::RegisterBenchmark(("interleave_double/" + shape).c_str(),
-                                 interleave<double>)
-        ->Args(args);
-    benchmark::RegisterBenchmark(("deinterleave/" + shape).c_str(),
-                                 deinterleave)
-        ->Args(args);
+  const std::pair<const char*, void (*)(benchmark::State&)> routines[] = {
+      {"interleave_planes/single", interleave_single},
+      {"interleave_planes/double", interleave_double},
+      {"deinterleave_pixels", deinterleave}};
+  for (auto [name, routine] : routines) {
+    for (auto [h, w] : sizes) {
+      const std::string label = std::string(name) + "/" + std::to_string(h) +
+                                "x" + std::to_string(w);
+      benchmark::RegisterBenchmark(label.c_str(), routine)
+          ->Args({static_cast<int64_t>(h), static_cast<int64_t>(w)})
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.5);
+    }
   }
 }
 

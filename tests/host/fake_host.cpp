@@ -188,3 +188,5 @@ int open_descriptor_count() {
   closedir(dir);
   return count;
 }
+
+void advise_huge_pages(void*, std::size_t) {}
