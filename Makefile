@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build deps test demo bench clean
+.PHONY: all build deps test demo bench fuzz clean
 
 all: build
 
@@ -14,7 +14,12 @@ build:
 deps:
 	sh scripts/install-deps.sh
 
+# Everything under AddressSanitizer and UndefinedBehaviorSanitizer first,
+# in its own build tree, then the plain build, whose summary ends the run.
 test: deps
+	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=Debug -DFLOATMAP_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR)-asan -j $(JOBS)
+	cd $(BUILD_DIR)-asan && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -32,5 +37,21 @@ bench: deps
 	octave-cli --norc --no-history --no-window-system --path toolbox \
 	  --path $(BUILD_DIR)/bench --path bench --eval "bench_io($(BENCH_RUNS))"
 
+# libFuzzer with ASan and UBSan over the load path, for FUZZ_SECONDS; any
+# finding fails the target and leaves its input in fuzz/findings/.
+FUZZ_SECONDS ?= 60
+FUZZ_DIR = $(BUILD_DIR)-fuzz
+fuzz: deps
+	mkdir -p $(FUZZ_DIR) fuzz/findings
+	clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined \
+	  -fno-sanitize-recover=undefined -Ifloatmap fuzz/fuzz_load.cpp \
+	  floatmap/floatmap.cpp floatmap/pixel_order.cpp floatmap/pixel_buffer.cpp \
+	  -o $(FUZZ_DIR)/fuzz_load
+	sh fuzz/make_corpus.sh $(FUZZ_DIR)/seeds
+	mkdir -p $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/fuzz_load -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	  -print_final_stats=1 -artifact_prefix=fuzz/findings/ \
+	  $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds
+
 clean:
-	rm -rf $(BUILD_DIR) toolbox/*.mex
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-fuzz toolbox/*.mex

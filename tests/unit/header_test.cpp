@@ -1,6 +1,7 @@
 // The header scan, driven by a table of raw byte strings.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "floatmap.h"
@@ -15,6 +16,9 @@ struct header_case {
   std::size_t width;
   std::size_t height;
 };
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const header_case& c, std::ostream* os) { *os << c.name; }
 
 std::string payload_bytes(std::size_t n) { return std::string(n, '\x01'); }
 

@@ -1,0 +1,71 @@
+function test_resources ()
+  % 10,000 calls over every error path and small successful saves and
+  % loads: the process must not grow by 8 MiB or keep a descriptor open.
+  img = rand (4, 4, 3, "single");
+  good = scratch_file ("res_good.pfm");
+  rastsave (img, good);
+  bytes = read_bytes (good);
+  grey = scratch_file ("res_grey.pfm");
+  write_bytes (grey, ["Pf", char(bytes(3:end))]);
+  cut = scratch_file ("res_cut.pfm");
+  write_bytes (cut, bytes(1:end-4));
+  huge = scratch_file ("res_huge.pfm");
+  write_bytes (huge, [uint8("PF\n20000\n20000\n-1.000000\n"), uint8(1:5)]);
+  missing = scratch_file ("res_missing.pfm");
+  folder = fileparts (good);
+  no_dir = fullfile (folder, "no_such_dir", "x.pfm");
+
+  failing = {
+    @() rastsave()
+    @() rastsave(img)
+    @() rastsave(img, 5)
+    @() rastsave({1}, good)
+    @() rastsave(img, no_dir)
+    @() rastsave(img, "/dev/full")
+    @() rastsave(img, folder)
+    @() rastload()
+    @() rastload(3)
+    @() rastload(missing)
+    @() rastload(folder)
+    @() rastload(grey)
+    @() rastload(cut)
+    @() rastload(huge)
+  };
+  calls_per_round = numel (failing) + 2;
+  rounds = ceil (10000 / calls_per_round);
+
+  one_round (failing, img, good);   % let Octave settle its own caches
+  fds = descriptor_count ();
+  rss = status_kib ("VmRSS");
+  for r = 1:rounds
+    one_round (failing, img, good);
+  end
+  grown = (status_kib ("VmRSS") - rss) / 1024;
+  printf ("%d calls: RSS grew by %.2f MiB\n", rounds * calls_per_round, grown);
+  assert (grown < 8, "RSS grew by %.2f MiB", grown);
+  assert (descriptor_count (), fds);
+  disp ("test_resources: ok");
+end
+
+function one_round (failing, img, good)
+  for i = 1:numel (failing)
+    raised = false;
+    try
+      failing{i} ();
+    catch
+      raised = true;
+    end
+    assert (raised, "call %d did not fail", i);
+  end
+  rastsave (img, good);
+  assert (isequal (rastload (good), img));
+end
+
+function n = descriptor_count ()
+  n = numel (dir ("/proc/self/fd"));
+end
+
+function kib = status_kib (field)
+  text = fileread ("/proc/self/status");
+  kib = str2double (regexp (text, [field ":\\s*(\\d+)"], "tokens", "once"){1});
+end
