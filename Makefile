@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build deps test demo bench fuzz clean
+.PHONY: all build deps test demo bench fuzz package clean
 
 all: build
 
@@ -52,6 +52,10 @@ fuzz: deps
 	$(FUZZ_DIR)/fuzz_load -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	  -print_final_stats=1 -artifact_prefix=fuzz/findings/ \
 	  $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds
+
+# floatmap-<version>.tar.gz for Octave's pkg install.
+package:
+	sh scripts/make-package.sh .
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-fuzz toolbox/*.mex

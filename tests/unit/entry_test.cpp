@@ -134,13 +134,26 @@ TEST_F(Entry, SaveWithoutBufferReportsAndLeavesTheFileAlone) {
   expect_nothing_held();
 }
 
+// A full disk with a small image fails only at the close, when the
+// buffered bytes are flushed; with a large one the block write itself
+// fails. A folder or a missing folder fails at the open.
 TEST_F(Entry, SaveWriteFailureReleasesBufferThenReports) {
-  for (const std::string& path : {std::string("/dev/full"),
-                                 temp("no_such_dir/x.pfm")}) {
-    const fake_host::outcome o = save(counting_image(4, 4), path);
-    EXPECT_TRUE(o.raised) << path;
+  struct write_case {
+    std::string path;
+    std::size_t side;
+  } cases[] = {
+      {"/dev/full", 4},
+      {"/dev/full", 1024},
+      {temp("no_such_dir/x.pfm"), 4},
+      {::testing::TempDir(), 4},
+  };
+  for (const write_case& c : cases) {
+    pixel_counter::reset();
+    const fake_host::outcome o = save(counting_image(c.side, c.side), c.path);
+    EXPECT_TRUE(o.raised) << c.path << " " << c.side;
     EXPECT_EQ(o.id, "rastsave:writeFile");
     EXPECT_EQ(o.message, "Write File Error\n");
+    EXPECT_EQ(pixel_counter::allocations, 1);
     expect_nothing_held();
   }
 }
@@ -183,6 +196,9 @@ TEST_F(Entry, LoadFailuresCloseTheFileAndReleaseTheBuffer) {
   } cases[] = {
       {temp("entry_missing.pfm"), [] {}, "rastload:fileOpen",
        "File Open Error"},
+      // A folder opens for reading but yields no header.
+      {::testing::TempDir(), [] {}, "rastload:headRead",
+       "File Head Read Error"},
       {bad_magic, [] {}, "rastload:headRead", "File Head Read Error"},
       {short_file, [] {}, "rastload:bodyRead", "File Body Read Error"},
       {good, [] { pixel_counter::refuse = true; }, "rastload:outOfMemory",

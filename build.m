@@ -1,0 +1,66 @@
+function build(varargin)
+%BUILD Compile rastsave and rastload into the toolbox folder.
+%   BUILD compiles both extensions with this host's own mex command, with
+%   optimisation on, and puts them in the toolbox folder beside their help
+%   files. Afterwards ADDPATH of that folder is all that is needed.
+%   BUILD CLEAN deletes the built extensions.
+%   BUILD VERBOSE shows the compiler's command lines.
+%
+%   Under MATLAB the extensions are built for the R2017b interface
+%   (separate complex data, 64-bit array dimensions). Under Octave they
+%   are built with mkoctfile's defaults.
+%
+%   A failed compile stops with the compiler's error.
+
+root = fileparts(mfilename('fullpath'));
+here = pwd();
+restore = onCleanup(@() cd(here));  %#ok<NASGU> back to where we were
+cd(root);
+
+is_octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
+toolbox = fullfile(root, 'toolbox');
+names = {'rastsave', 'rastload'};
+entries = {fullfile('save', 'rastsave.cpp'), fullfile('load', 'rastload.cpp')};
+core = {fullfile('floatmap', 'floatmap.cpp'), ...
+        fullfile('floatmap', 'pixel_order.cpp'), ...
+        fullfile('floatmap', 'pixel_buffer.cpp')};
+
+if any(strcmp(varargin, 'clean'))
+  for i = 1:numel(names)
+    built = fullfile(toolbox, [names{i} '.' mexext()]);
+    if exist(built, 'file')
+      delete(built);
+      fprintf('removed %s\n', built);
+    end
+  end
+  return;
+end
+
+flags = {['-I' fullfile(root, 'floatmap')], ['-I' fullfile(root, 'host')]};
+if any(strcmp(varargin, 'verbose'))
+  flags{end + 1} = '-v';
+end
+if is_octave
+  if isunix() && ~ismac()
+    % Export the entry point and nothing else.
+    flags{end + 1} = ['-Wl,--version-script=' fullfile(root, 'host', 'exports.map')];
+  end
+else
+  flags = [{'-R2017b', '-O'}, flags];
+  if ispc()
+    flags{end + 1} = 'COMPFLAGS=$COMPFLAGS /std:c++17';
+  else
+    flags{end + 1} = 'CXXFLAGS=$CXXFLAGS -std=c++17';
+  end
+end
+
+for i = 1:numel(names)
+  if is_octave
+    target = {'-o', fullfile(toolbox, [names{i} '.mex'])};
+  else
+    target = {'-outdir', toolbox, '-output', names{i}};
+  end
+  mex(flags{:}, target{:}, entries{i}, core{:});
+  fprintf('built %s\n', fullfile(toolbox, [names{i} '.' mexext()]));
+end
+end

@@ -1,0 +1,21 @@
+function test_help ()
+  % help shows usage, inputs, the file layout, every error identifier the
+  % function raises, and an example.
+  topics = {
+    "rastsave", "RASTSAVE(IMAGE, PATH)", {"rastsave:notEnoughInputs", ...
+      "rastsave:invalidInputs", "rastsave:writeFile", "rastsave:outOfMemory"}
+    "rastload", "IMAGE = RASTLOAD(PATH)", {"rastload:notEnoughInputs", ...
+      "rastload:invalidInputs", "rastload:fileOpen", "rastload:headRead", ...
+      "rastload:bodyRead", "rastload:outputAlloc", "rastload:outOfMemory"}
+  };
+  for i = 1:rows (topics)
+    [name, usage, ids] = topics{i, :};
+    assert (! isempty (strfind (which (name), ".mex")), "%s is not the extension", name);
+    text = help (name);
+    for piece = [{usage, "Inputs", "File layout", "little-endian", "Errors", ...
+                  "Example"}, ids]
+      assert (! isempty (strfind (text, piece{1})), "help %s lacks '%s'", name, piece{1});
+    end
+  end
+  disp ("test_help: ok");
+end
