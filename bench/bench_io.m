@@ -53,6 +53,7 @@ function bench_io (runs, folder)
             1e3 * m(5), m(5) / m(6), m(5) / m(7), m(8) / m(5));
     clear back;
   end
+  printf ("goals: /raw <= 1.3, /-binary and /load <= 1.3, .m/ours >= 5\n");
   % The raw write of a double image writes twice the bytes of ours, so it
   % is no floor for it; its /raw ratio is shown for completeness.
 
