@@ -7,13 +7,14 @@
 // walks one side with a stride of H or 3 * W elements, and when those are
 // powers of two every access lands in the same cache sets.
 //
-// The image is moved in tiles of 32 x 32 pixels, column strips outermost,
-// so that the lines a tile touches on either side are still cached when
-// the tile comes back to them, and each tile touches few pages. Within a
-// tile, 4 x 4 pixel blocks are transposed and interleaved in SSE registers
-// (SSE2 is part of every x86-64), column groups outermost, so each planar
-// column's lines are used up in turn. Other processors, integer classes
-// and the ragged edges take a scalar route with the same tiling.
+// The image is moved in tiles of 32 x 32 pixels, column strips outermost:
+// each tile reads short runs down 96 planar columns and writes short runs
+// along 32 interleaved rows, all of which stay cached while the tile is
+// done. Within a tile, 4 x 4 pixel blocks are transposed and interleaved
+// in SSE registers (SSE2 is part of every x86-64). Other processors,
+// integer classes and the ragged edges take a scalar route with the same
+// tiling and the same results. Power-of-two sizes are still the slow case:
+// their strides crowd a tile's lines into few cache sets.
 #include <cstring>
 #include <type_traits>
 
@@ -73,6 +74,17 @@ void deinterleave_block_scalar(float* planar, const float* interleaved,
       out[g.plane] = *in++;
       out[2 * g.plane] = *in++;
     }
+  }
+}
+
+// A single row or column: both orders walk the pixels in the same
+// sequence, so this is a plain three-way merge.
+template <typename T>
+void interleave_strip(float* interleaved, const T* planar, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    interleaved[3 * i] = static_cast<float>(planar[i]);
+    interleaved[3 * i + 1] = static_cast<float>(planar[n + i]);
+    interleaved[3 * i + 2] = static_cast<float>(planar[2 * n + i]);
   }
 }
 
@@ -157,66 +169,19 @@ template <typename T>
 constexpr bool has_vector_load =
     std::is_same<T, float>::value || std::is_same<T, double>::value;
 
-#endif  // FLOATMAP_SSE2
-
-// A single row or column: both orders walk the pixels in the same
-// sequence, so this is a plain three-way merge.
-template <typename T>
-void interleave_strip(float* interleaved, const T* planar, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    interleaved[3 * i] = static_cast<float>(planar[i]);
-    interleaved[3 * i + 1] = static_cast<float>(planar[n + i]);
-    interleaved[3 * i + 2] = static_cast<float>(planar[2 * n + i]);
-  }
-}
-
-#ifdef FLOATMAP_SSE2
-
-// A tile: 4 x 4 blocks in registers, the last rows and columns scalar.
-template <typename T>
-void interleave_tile_sse(float* interleaved, const T* planar,
-                         const geometry& g, std::size_t r, std::size_t c,
-                         std::size_t nr, std::size_t nc) {
+// Splits the tile (r, c, nr, nc) into 4 x 4 blocks, column groups
+// outermost, for block(row, column), and hands its ragged last columns
+// and rows to edge(r, c, nr, nc).
+template <typename Block, typename Edge>
+void split_tile(std::size_t r, std::size_t c, std::size_t nr, std::size_t nc,
+                Block&& block, Edge&& edge) {
   const std::size_t nr4 = nr & ~std::size_t{3};
   const std::size_t nc4 = nc & ~std::size_t{3};
-  const std::size_t stride = g.width * 3;
-  const T* in = planar + c * g.height + r;
-  float* out = interleaved + (r * g.width + c) * 3;
   for (std::size_t j = 0; j < nc4; j += 4) {
-    for (std::size_t i = 0; i < nr4; i += 4) {
-      interleave_block4(out + i * stride + j * 3, stride, in + j * g.height + i,
-                        g);
-    }
+    for (std::size_t i = 0; i < nr4; i += 4) block(r + i, c + j);
   }
-  if (nc4 < nc) {
-    interleave_block_scalar(interleaved, planar, g, r, c + nc4, nr, nc - nc4);
-  }
-  if (nr4 < nr) {
-    interleave_block_scalar(interleaved, planar, g, r + nr4, c, nr - nr4, nc4);
-  }
-}
-
-void deinterleave_tile_sse(float* planar, const float* interleaved,
-                           const geometry& g, std::size_t r, std::size_t c,
-                           std::size_t nr, std::size_t nc) {
-  const std::size_t nr4 = nr & ~std::size_t{3};
-  const std::size_t nc4 = nc & ~std::size_t{3};
-  const std::size_t stride = g.width * 3;
-  const float* in = interleaved + (r * g.width + c) * 3;
-  float* out = planar + c * g.height + r;
-  for (std::size_t j = 0; j < nc4; j += 4) {
-    for (std::size_t i = 0; i < nr4; i += 4) {
-      deinterleave_block4(out + j * g.height + i, in + i * stride + j * 3,
-                          stride, g);
-    }
-  }
-  if (nc4 < nc) {
-    deinterleave_block_scalar(planar, interleaved, g, r, c + nc4, nr, nc - nc4);
-  }
-  if (nr4 < nr) {
-    deinterleave_block_scalar(planar, interleaved, g, r + nr4, c, nr - nr4,
-                              nc4);
-  }
+  if (nc4 < nc) edge(r, c + nc4, nr, nc - nc4);
+  if (nr4 < nr) edge(r + nr4, c, nr - nr4, nc4);
 }
 
 #endif  // FLOATMAP_SSE2
@@ -234,7 +199,16 @@ void interleave(float* interleaved, const T* planar, std::size_t height,
                        std::size_t nc) {
 #ifdef FLOATMAP_SSE2
     if constexpr (has_vector_load<T>) {
-      interleave_tile_sse(interleaved, planar, g, r, c, nr, nc);
+      split_tile(
+          r, c, nr, nc,
+          [&](std::size_t br, std::size_t bc) {
+            interleave_block4(interleaved + (br * g.width + bc) * 3,
+                              g.width * 3, planar + bc * g.height + br, g);
+          },
+          [&](std::size_t er, std::size_t ec, std::size_t enr,
+              std::size_t enc) {
+            interleave_block_scalar(interleaved, planar, g, er, ec, enr, enc);
+          });
       return;
     }
 #endif
@@ -260,7 +234,16 @@ void deinterleave_pixels(float* planar, const float* interleaved,
   for_each_tile(g, [&](std::size_t r, std::size_t c, std::size_t nr,
                        std::size_t nc) {
 #ifdef FLOATMAP_SSE2
-    deinterleave_tile_sse(planar, interleaved, g, r, c, nr, nc);
+    split_tile(
+        r, c, nr, nc,
+        [&](std::size_t br, std::size_t bc) {
+          deinterleave_block4(planar + bc * g.height + br,
+                              interleaved + (br * g.width + bc) * 3,
+                              g.width * 3, g);
+        },
+        [&](std::size_t er, std::size_t ec, std::size_t enr, std::size_t enc) {
+          deinterleave_block_scalar(planar, interleaved, g, er, ec, enr, enc);
+        });
     return;
 #endif
     deinterleave_block_scalar(planar, interleaved, g, r, c, nr, nc);
