@@ -4,9 +4,8 @@ function path = scratch_file (name)
   if (isempty (folder))
     folder = tempname ();
     mkdir (folder);
-    atexit_folder = folder;
+    setappdata (0, "floatmap_scratch", folder);
     atexit ("cleanup_scratch", true);
-    setappdata (0, "floatmap_scratch", atexit_folder);
   end
   path = fullfile (folder, name);
 end
