@@ -84,12 +84,6 @@ float_map_read read_float_map(std::FILE* stream, float_map_payload* out);
 float* allocate_pixels(std::size_t count);
 void release_pixels(float* pixels);
 
-// Asks for transparent huge pages on the whole 2 MiB pages inside a large
-// block that is about to be filled for the first time, such as a fresh
-// output array: it cuts the page faults of filling it 512-fold. Only a
-// hint; it never writes to the block and does nothing elsewhere.
-void advise_huge_pages(void* block, std::size_t bytes);
-
 // Pixel order conversion. The host's planar order keeps sample (r, c, k)
 // at index r + H * c + H * W * k; the payload's interleaved order keeps it
 // at (r * W + c) * 3 + k. Both blocks hold H * W * 3 elements and belong

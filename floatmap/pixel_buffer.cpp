@@ -12,7 +12,6 @@
 //   its file offset by a little, modulo the page size, which a page-aligned
 //   buffer behind the header would. So the floats start buffer_lead bytes
 //   into the block, a little ahead of their file offset instead.
-#include <cstdint>
 #include <cstdlib>
 
 #include "floatmap.h"
@@ -46,21 +45,6 @@ unsigned char* allocate_block(std::size_t bytes) {
 }
 
 }  // namespace
-
-void advise_huge_pages(void* block, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (bytes < huge_page_threshold) return;
-  const auto start = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
-  const std::uintptr_t last = (start + bytes) & ~(huge_page - 1);
-  if (last > first) {
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  }
-#else
-  (void)block;
-  (void)bytes;
-#endif
-}
 
 float* allocate_pixels(std::size_t count) {
   if (count > (SIZE_MAX - buffer_lead) / sizeof(float)) return nullptr;

@@ -44,9 +44,8 @@ const entry_error* load_image(const char* path, mxArray** output) {
     release_pixels(payload.pixels);
     return &no_array;
   }
-  float* planar = static_cast<float*>(mxGetData(array));
-  advise_huge_pages(planar, payload.height * payload.width * 3 * sizeof(float));
-  deinterleave_pixels(planar, payload.pixels, payload.height, payload.width);
+  deinterleave_pixels(static_cast<float*>(mxGetData(array)), payload.pixels,
+                      payload.height, payload.width);
   release_pixels(payload.pixels);
   *output = array;
   return nullptr;

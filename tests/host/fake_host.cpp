@@ -188,5 +188,3 @@ int open_descriptor_count() {
   closedir(dir);
   return count;
 }
-
-void advise_huge_pages(void*, std::size_t) {}
