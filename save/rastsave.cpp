@@ -14,18 +14,25 @@ constexpr entry_error invalid_inputs{"rastsave:invalidInputs",
 constexpr entry_error write_error{"rastsave:writeFile", "Write File Error\n"};
 constexpr entry_error out_of_memory{"rastsave:outOfMemory", "Out of memory."};
 
+// Interleaves a dense image whose samples are of type T.
+template <typename T>
+void fill_from(float* buffer, const void* data, std::size_t height,
+               std::size_t width) {
+  interleave_planes(buffer, static_cast<const T*>(data), height, width);
+}
+
 // Fills the working buffer from the image's real data, converting each
 // sample to float. The caller has checked that the class is numeric or
 // logical.
 void fill_buffer(float* buffer, const mxArray* image, std::size_t height,
                  std::size_t width) {
-  const void* data = mxGetData(image);
   if (mxIsSparse(image)) {
     // Only double and logical arrays can be sparse.
     const mwIndex* row = mxGetIr(image);
     const mwIndex* col_start = mxGetJc(image);
     if (mxIsLogical(image)) {
-      interleave_sparse_planes(buffer, static_cast<const mxLogical*>(data),
+      interleave_sparse_planes(buffer,
+                               static_cast<const mxLogical*>(mxGetData(image)),
                                row, col_start, height, width);
     } else {
       interleave_sparse_planes(buffer, mxGetPr(image), row, col_start,
@@ -33,49 +40,21 @@ void fill_buffer(float* buffer, const mxArray* image, std::size_t height,
     }
     return;
   }
+  const void* data = mxGetData(image);
   switch (mxGetClassID(image)) {
-    case mxSINGLE_CLASS:
-      interleave_planes(buffer, static_cast<const float*>(data), height, width);
-      break;
+    case mxSINGLE_CLASS: fill_from<float>(buffer, data, height, width); break;
     case mxDOUBLE_CLASS:
       interleave_planes(buffer, mxGetPr(image), height, width);
       break;
-    case mxINT8_CLASS:
-      interleave_planes(buffer, static_cast<const std::int8_t*>(data), height,
-                        width);
-      break;
-    case mxUINT8_CLASS:
-      interleave_planes(buffer, static_cast<const std::uint8_t*>(data), height,
-                        width);
-      break;
-    case mxINT16_CLASS:
-      interleave_planes(buffer, static_cast<const std::int16_t*>(data), height,
-                        width);
-      break;
-    case mxUINT16_CLASS:
-      interleave_planes(buffer, static_cast<const std::uint16_t*>(data),
-                        height, width);
-      break;
-    case mxINT32_CLASS:
-      interleave_planes(buffer, static_cast<const std::int32_t*>(data), height,
-                        width);
-      break;
-    case mxUINT32_CLASS:
-      interleave_planes(buffer, static_cast<const std::uint32_t*>(data),
-                        height, width);
-      break;
-    case mxINT64_CLASS:
-      interleave_planes(buffer, static_cast<const std::int64_t*>(data), height,
-                        width);
-      break;
-    case mxUINT64_CLASS:
-      interleave_planes(buffer, static_cast<const std::uint64_t*>(data),
-                        height, width);
-      break;
-    default:  // logical
-      interleave_planes(buffer, static_cast<const mxLogical*>(data), height,
-                        width);
-      break;
+    case mxINT8_CLASS: fill_from<std::int8_t>(buffer, data, height, width); break;
+    case mxUINT8_CLASS: fill_from<std::uint8_t>(buffer, data, height, width); break;
+    case mxINT16_CLASS: fill_from<std::int16_t>(buffer, data, height, width); break;
+    case mxUINT16_CLASS: fill_from<std::uint16_t>(buffer, data, height, width); break;
+    case mxINT32_CLASS: fill_from<std::int32_t>(buffer, data, height, width); break;
+    case mxUINT32_CLASS: fill_from<std::uint32_t>(buffer, data, height, width); break;
+    case mxINT64_CLASS: fill_from<std::int64_t>(buffer, data, height, width); break;
+    case mxUINT64_CLASS: fill_from<std::uint64_t>(buffer, data, height, width); break;
+    default: fill_from<mxLogical>(buffer, data, height, width); break;  // logical
   }
 }
 
