@@ -23,6 +23,7 @@ namespace {
 std::jmp_buf* report_target = nullptr;
 fake_host::outcome* report_outcome = nullptr;
 bool array_fails = false;
+bool string_fails = false;
 std::set<void*> host_blocks;
 
 std::size_t element_size(mxClassID id) {
@@ -82,6 +83,11 @@ void mxFree(void* block) {
 
 int mxGetString(const mxArray* a, char* buffer, mwSize size) {
   if (a->class_id != mxCHAR_CLASS || size == 0) return 1;
+  if (string_fails) {
+    string_fails = false;
+    if (size > 0) buffer[0] = '\0';
+    return 1;
+  }
   const std::size_t n = a->chars.size() < size - 1 ? a->chars.size() : size - 1;
   std::memcpy(buffer, a->chars.data(), n);
   buffer[n] = '\0';
@@ -141,10 +147,12 @@ outcome call(entry_point entry, int nlhs, mxArray* plhs[], int nrhs,
 }
 
 void fail_next_array() { array_fails = true; }
+void fail_next_string() { string_fails = true; }
 long live_host_blocks() { return static_cast<long>(host_blocks.size()); }
 
 void reset() {
   array_fails = false;
+  string_fails = false;
   for (void* block : host_blocks) std::free(block);
   host_blocks.clear();
 }

@@ -33,6 +33,9 @@ outcome call(entry_point entry, int nlhs, mxArray* plhs[], int nrhs,
 
 // Makes the next mxCreateUninitNumericArray return null.
 void fail_next_array();
+// Makes the next mxGetString report that the text did not fit, as a host
+// converting to a multibyte encoding may.
+void fail_next_string();
 // mxMalloc blocks not yet given back with mxFree.
 long live_host_blocks();
 void reset();

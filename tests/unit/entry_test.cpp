@@ -219,6 +219,29 @@ TEST_F(Entry, LoadFailuresCloseTheFileAndReleaseTheBuffer) {
   }
 }
 
+// A path the host cannot copy whole is refused rather than cut short,
+// which would name another file; the block is given back.
+TEST_F(Entry, PathThatDoesNotFitIsRefused) {
+  const std::string path = temp("entry_cut_path.pfm");
+  std::remove(path.c_str());
+  fake_host::fail_next_string();
+  fake_host::outcome o = save(counting_image(2, 2), path);
+  EXPECT_EQ(o.id, "rastsave:invalidInputs");
+  EXPECT_EQ(o.message, "Invalid inputs.");
+  EXPECT_EQ(pixel_counter::allocations, 0);
+  EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
+
+  ASSERT_FALSE(save(counting_image(2, 2), path).raised);
+  fake_host::fail_next_string();
+  mxArray* image = nullptr;
+  o = load(path, &image);
+  EXPECT_EQ(o.id, "rastload:invalidInputs");
+  EXPECT_EQ(o.message, "Invalid inputs.");
+  EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(fake_host::live_host_blocks(), 0);
+  expect_nothing_held();
+}
+
 TEST_F(Entry, LoadChecksInputs) {
   const mxArray* number = counting_image(1, 1);
   struct input_case {
