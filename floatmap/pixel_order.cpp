@@ -15,7 +15,6 @@
 // integer classes and the ragged edges take a scalar route with the same
 // tiling and the same results. Power-of-two sizes are still the slow case:
 // their strides crowd a tile's lines into few cache sets.
-#include <cstring>
 #include <type_traits>
 
 #include "floatmap.h"
@@ -244,9 +243,9 @@ void deinterleave_pixels(float* planar, const float* interleaved,
         [&](std::size_t er, std::size_t ec, std::size_t enr, std::size_t enc) {
           deinterleave_block_scalar(planar, interleaved, g, er, ec, enr, enc);
         });
-    return;
-#endif
+#else
     deinterleave_block_scalar(planar, interleaved, g, r, c, nr, nc);
+#endif
   });
 }
 

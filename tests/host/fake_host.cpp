@@ -85,7 +85,7 @@ int mxGetString(const mxArray* a, char* buffer, mwSize size) {
   if (a->class_id != mxCHAR_CLASS || size == 0) return 1;
   if (string_fails) {
     string_fails = false;
-    if (size > 0) buffer[0] = '\0';
+    buffer[0] = '\0';
     return 1;
   }
   const std::size_t n = a->chars.size() < size - 1 ? a->chars.size() : size - 1;
