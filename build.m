@@ -6,9 +6,10 @@ function build(varargin)
 %   BUILD CLEAN deletes the built extensions.
 %   BUILD VERBOSE shows the compiler's command lines.
 %
-%   Under MATLAB the extensions are built for the R2017b interface
-%   (separate complex data, 64-bit array dimensions). Under Octave they
-%   are built with mkoctfile's defaults.
+%   Under MATLAB (R2017b or later) the extensions are built for separate
+%   complex data and 64-bit array dimensions: mex -R2017b, or
+%   -largeArrayDims before R2018a. Under Octave they are built with
+%   mkoctfile's defaults.
 %
 %   A failed compile stops with the compiler's error.
 
@@ -46,11 +47,19 @@ if is_octave
     flags{end + 1} = ['-Wl,--version-script=' fullfile(root, 'host', 'exports.map')];
   end
 else
-  flags = [{'-R2017b', '-O'}, flags];
+  % Separate complex data and 64-bit dimensions: -R2017b from R2018a on,
+  % -largeArrayDims before, where -R2017b is not yet an option.
+  if verLessThan('matlab', '9.4')
+    api = '-largeArrayDims';
+  else
+    api = '-R2017b';
+  end
+  flags = [{api, '-O'}, flags];
+  % MinGW-w64, GCC and Xcode's clang read CXXFLAGS; MSVC reads COMPFLAGS.
+  % Each compiler ignores the other's variable.
+  flags{end + 1} = 'CXXFLAGS=$CXXFLAGS -std=c++17';
   if ispc()
     flags{end + 1} = 'COMPFLAGS=$COMPFLAGS /std:c++17';
-  else
-    flags{end + 1} = 'CXXFLAGS=$CXXFLAGS -std=c++17';
   end
 end
 

@@ -130,7 +130,7 @@ std::size_t scan_float_map_header(std::FILE* stream, std::size_t* width,
   return static_cast<std::size_t>(fourth - window) + 1;
 }
 
-float_map_read read_float_map(std::FILE* stream, float_map_payload* out) {
+float_map_read probe_float_map(std::FILE* stream, float_map_layout* layout) {
   std::size_t width = 0;
   std::size_t height = 0;
   const std::size_t offset = scan_float_map_header(stream, &width, &height);
@@ -138,19 +138,27 @@ float_map_read read_float_map(std::FILE* stream, float_map_payload* out) {
 
   std::size_t count = 0;
   float_map_sample_count(height, width, &count);  // checked by the scan
-  // Refuse a payload the file cannot hold before sizing any buffer by it.
   std::size_t length = 0;
   if (!stream_length(stream, &length) || length < offset ||
-      (length - offset) / sizeof(float) < count || !seek_to(stream, offset)) {
+      (length - offset) / sizeof(float) < count) {
     return float_map_read::body_error;
   }
+  *layout = float_map_layout{width, height, offset, count};
+  return float_map_read::ok;
+}
 
-  float* pixels = allocate_pixels(count);
-  if (pixels == nullptr) return float_map_read::no_memory;
-  if (std::fread(pixels, sizeof(float), count, stream) != count) {
-    release_pixels(pixels);
+float_map_read read_float_map(std::FILE* stream,
+                              const float_map_layout& layout, float* pixels) {
+  float_map_layout now{};
+  const float_map_read probed = probe_float_map(stream, &now);
+  if (probed != float_map_read::ok) return probed;
+  if (now.width != layout.width || now.height != layout.height ||
+      now.offset != layout.offset) {
+    return float_map_read::head_error;
+  }
+  if (!seek_to(stream, layout.offset) ||
+      std::fread(pixels, sizeof(float), layout.count, stream) != layout.count) {
     return float_map_read::body_error;
   }
-  *out = float_map_payload{pixels, width, height};
   return float_map_read::ok;
 }

@@ -59,30 +59,46 @@ std::size_t scan_float_map_header(std::FILE* stream, std::size_t* width,
 
 enum class float_map_read {
   ok,
-  head_error,  // header not valid (scan returned 0)
+  head_error,  // header not valid (scan returned 0), or not the one probed
   body_error,  // file ends before the payload does, or the read failed
-  no_memory,   // the working buffer could not be obtained
 };
 
-// A payload as read: pixels is a working buffer from allocate_pixels
-// holding width * height * 3 floats in payload order; the caller releases
-// it with release_pixels.
-struct float_map_payload {
-  float* pixels;
+// Where a payload lies in its file, as the header describes it.
+struct float_map_layout {
   std::size_t width;
   std::size_t height;
+  std::size_t offset;  // of the first payload byte
+  std::size_t count;   // width * height * 3 floats
 };
 
-// Reads a whole float map from an open, seekable stream: scans the header,
-// checks that the file holds the whole announced payload before any buffer
-// is sized from it, then reads the payload in one block. On ok, out holds
-// the buffer; on any other result nothing is held.
-float_map_read read_float_map(std::FILE* stream, float_map_payload* out);
+// Scans the header of an open, seekable stream and checks that the file
+// holds the whole announced payload, so that nothing is ever sized from a
+// claim the file cannot back. On ok, layout describes the payload.
+float_map_read probe_float_map(std::FILE* stream, float_map_layout* layout);
 
-// The working buffer: count floats, or null when count * 4 does not fit
-// size_t or memory is short. A count of 0 gives a valid, present buffer.
-float* allocate_pixels(std::size_t count);
-void release_pixels(float* pixels);
+// Reads the payload that layout describes into pixels (layout.count
+// floats) in one block. The header is probed again first and must give
+// the same layout, so a file that changed since it was probed is refused.
+float_map_read read_float_map(std::FILE* stream,
+                              const float_map_layout& layout, float* pixels);
+
+// Where a working buffer's memory comes from: a block of at least the
+// bytes asked for, or null, and its release. An entry point hands in the
+// host's allocator, whose blocks the host reclaims if it ends a call.
+struct pixel_allocator {
+  void* (*allocate)(std::size_t bytes);
+  void (*release)(void* block);
+};
+
+// std::malloc and std::free.
+extern const pixel_allocator general_allocator;
+
+// The working buffer: count floats from the given allocator, or null when
+// the block's size does not fit size_t or the allocator gives none. A
+// count of 0 gives a valid, present buffer. Release it with the same
+// allocator.
+float* allocate_pixels(std::size_t count, const pixel_allocator& from);
+void release_pixels(float* pixels, const pixel_allocator& from);
 
 // Pixel order conversion. The host's planar order keeps sample (r, c, k)
 // at index r + H * c + H * W * k; the payload's interleaved order keeps it

@@ -1,18 +1,25 @@
-// The working buffer of one call, from the general allocator.
+// The working buffer of one call, carved from a block of the caller's
+// allocator.
 //
 // Two things make a large buffer slow that have nothing to do with the
 // conversion:
 // - Page faults. The buffer is first touched by the conversion or the
 //   payload read, and with 4 KiB pages those faults cost about as much as
-//   the conversion. Where the system offers transparent huge pages, large
-//   buffers are aligned to 2 MiB and marked for them before first touch.
+//   the conversion. Where the system offers transparent huge pages, a
+//   large buffer starts on a 2 MiB boundary inside its block and is marked
+//   for them before first touch.
 // - Where the floats sit within their page. Saving writes the payload
 //   right after a header of at most 35 bytes, and the kernel copies a
 //   large write markedly slower (about 1.5x) when the source address lags
 //   its file offset by a little, modulo the page size, which a page-aligned
 //   buffer behind the header would. So the floats start buffer_lead bytes
-//   into the block, a little ahead of their file offset instead.
+//   past that boundary, a little ahead of their file offset instead.
+//
+// The block's own address is kept in the lead, just before the floats, so
+// that the release can hand the allocator back exactly what it gave.
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "floatmap.h"
 
@@ -23,38 +30,56 @@
 namespace {
 
 // Longer than the longest header, "PF\n2147483647\n2147483647\n-1.000000\n",
-// and a multiple of every alignment the floats need.
+// a multiple of every alignment the floats need, and room for the block's
+// address.
 constexpr std::size_t buffer_lead = 64;
+static_assert(buffer_lead >= sizeof(void*), "the lead holds the block address");
 
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
 constexpr std::size_t huge_page = std::size_t{2} << 20;
-// Below this the faults are cheap and rounding up to 2 MiB would waste.
+// Below this the faults are cheap and the alignment slack would waste.
 constexpr std::size_t huge_page_threshold = std::size_t{8} << 20;
+// Slack for a 2 MiB-aligned start and a hinted range rounded up to whole
+// huge pages, both inside the block.
+constexpr std::size_t huge_slack = 2 * huge_page;
 #endif
 
-unsigned char* allocate_block(std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (bytes >= huge_page_threshold && bytes <= SIZE_MAX - huge_page) {
-    const std::size_t rounded = (bytes + huge_page - 1) & ~(huge_page - 1);
-    void* block = std::aligned_alloc(huge_page, rounded);
-    if (block != nullptr) madvise(block, rounded, MADV_HUGEPAGE);  // a hint
-    return static_cast<unsigned char*>(block);
-  }
-#endif
-  return static_cast<unsigned char*>(std::malloc(bytes));
-}
+void* general_allocate(std::size_t bytes) { return std::malloc(bytes); }
+void general_release(void* block) { std::free(block); }
 
 }  // namespace
 
-float* allocate_pixels(std::size_t count) {
+const pixel_allocator general_allocator{general_allocate, general_release};
+
+float* allocate_pixels(std::size_t count, const pixel_allocator& from) {
+  std::size_t slack = 0;
   if (count > (SIZE_MAX - buffer_lead) / sizeof(float)) return nullptr;
+  const std::size_t used = buffer_lead + count * sizeof(float);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const bool huge = used >= huge_page_threshold && used <= SIZE_MAX - huge_slack;
+  if (huge) slack = huge_slack;
+#endif
   // A count of 0 still gets a block, so an empty buffer is present.
-  unsigned char* block = allocate_block(buffer_lead + count * sizeof(float));
+  auto* block = static_cast<unsigned char*>(from.allocate(used + slack));
   if (block == nullptr) return nullptr;
-  return reinterpret_cast<float*>(block + buffer_lead);
+  unsigned char* start = block;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (huge) {
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    start += (huge_page - address % huge_page) % huge_page;
+    const std::size_t hinted = (used + huge_page - 1) & ~(huge_page - 1);
+    madvise(start, hinted, MADV_HUGEPAGE);  // a hint; failure is harmless
+  }
+#endif
+  unsigned char* pixels = start + buffer_lead;
+  std::memcpy(pixels - sizeof block, &block, sizeof block);
+  return reinterpret_cast<float*>(pixels);
 }
 
-void release_pixels(float* pixels) {
+void release_pixels(float* pixels, const pixel_allocator& from) {
   if (pixels == nullptr) return;
-  std::free(reinterpret_cast<unsigned char*>(pixels) - buffer_lead);
+  void* block = nullptr;
+  std::memcpy(&block, reinterpret_cast<unsigned char*>(pixels) - sizeof block,
+              sizeof block);
+  from.release(block);
 }

@@ -11,17 +11,17 @@
 // each tile reads short runs down 96 planar columns and writes short runs
 // along 32 interleaved rows, all of which stay cached while the tile is
 // done. Within a tile, 4 x 4 pixel blocks are transposed and interleaved
-// in SSE registers (SSE2 is part of every x86-64). Other processors,
+// in SSE registers (SSE2 is part of every x86-64; simd_route.h chooses). Other processors,
 // integer classes and the ragged edges take a scalar route with the same
 // tiling and the same results. Power-of-two sizes are still the slow case:
 // their strides crowd a tile's lines into few cache sets.
 #include <type_traits>
 
 #include "floatmap.h"
+#include "simd_route.h"
 
-#if defined(__SSE2__) && !defined(FLOATMAP_SCALAR)
+#ifdef FLOATMAP_SSE2
 #include <emmintrin.h>
-#define FLOATMAP_SSE2 1
 #endif
 
 namespace {

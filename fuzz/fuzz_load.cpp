@@ -19,17 +19,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     std::abort();  // the payload must start inside the header window
   }
 
-  float_map_payload payload{};
-  if (read_float_map(f, &payload) == float_map_read::ok) {
-    if (payload.width != width || payload.height != height ||
-        payload.width * payload.height * 3 * sizeof(float) > size - offset) {
+  float_map_layout layout{};
+  if (probe_float_map(f, &layout) == float_map_read::ok) {
+    if (layout.width != width || layout.height != height ||
+        layout.offset != offset ||
+        layout.count * sizeof(float) > size - layout.offset) {
       std::abort();  // a payload larger than the file was accepted
     }
-    const std::size_t count = payload.width * payload.height * 3;
-    auto* planar = static_cast<float*>(std::malloc(count * sizeof(float) + 1));
-    deinterleave_pixels(planar, payload.pixels, payload.height, payload.width);
-    std::free(planar);
-    release_pixels(payload.pixels);
+    float* pixels = allocate_pixels(layout.count, general_allocator);
+    if (pixels != nullptr &&
+        read_float_map(f, layout, pixels) == float_map_read::ok) {
+      auto* planar =
+          static_cast<float*>(std::malloc(layout.count * sizeof(float) + 1));
+      deinterleave_pixels(planar, pixels, layout.height, layout.width);
+      std::free(planar);
+    }
+    release_pixels(pixels, general_allocator);
   }
   std::fclose(f);
   return 0;

@@ -22,9 +22,8 @@ void fill_from(float* buffer, const void* data, std::size_t height,
 }
 
 // Fills the working buffer from the image's real data, converting each
-// sample to float. The caller has checked that the class is numeric or
-// logical.
-void fill_buffer(float* buffer, const mxArray* image, std::size_t height,
+// sample to float. Returns false for a class it cannot convert.
+bool fill_buffer(float* buffer, const mxArray* image, std::size_t height,
                  std::size_t width) {
   if (mxIsSparse(image)) {
     // Only double and logical arrays can be sparse.
@@ -38,7 +37,7 @@ void fill_buffer(float* buffer, const mxArray* image, std::size_t height,
       interleave_sparse_planes(buffer, mxGetPr(image), row, col_start,
                                height, width);
     }
-    return;
+    return true;
   }
   const void* data = mxGetData(image);
   switch (mxGetClassID(image)) {
@@ -54,22 +53,30 @@ void fill_buffer(float* buffer, const mxArray* image, std::size_t height,
     case mxUINT32_CLASS: fill_from<std::uint32_t>(buffer, data, height, width); break;
     case mxINT64_CLASS: fill_from<std::int64_t>(buffer, data, height, width); break;
     case mxUINT64_CLASS: fill_from<std::uint64_t>(buffer, data, height, width); break;
-    default: fill_from<mxLogical>(buffer, data, height, width); break;  // logical
+    case mxLOGICAL_CLASS: fill_from<mxLogical>(buffer, data, height, width); break;
+    default: return false;
   }
+  return true;
 }
 
-// Lays the image out in file order and writes it. Everything it acquires
-// is released before it returns, so the caller may report at once.
+// Lays the image out in file order and writes it. The working buffer is
+// taken before the file is opened, and no host call runs while the file
+// is open. Everything it acquires is released before it returns, so the
+// caller may report at once.
 const entry_error* save_image(const mxArray* image, const char* path,
                               std::size_t height, std::size_t width) {
   std::size_t count = 0;
   if (!float_map_sample_count(height, width, &count)) return &out_of_memory;
-  float* buffer = allocate_pixels(count);
+  float* buffer = allocate_pixels(count, host_pixels);
   if (buffer == nullptr) return &out_of_memory;
-  fill_buffer(buffer, image, height, width);
-  const bool written = write_float_map(path, buffer, height, width);
-  release_pixels(buffer);
-  return written ? nullptr : &write_error;
+  const entry_error* error = nullptr;
+  if (!fill_buffer(buffer, image, height, width)) {
+    error = &invalid_inputs;
+  } else if (!write_float_map(path, buffer, height, width)) {
+    error = &write_error;
+  }
+  release_pixels(buffer, host_pixels);
+  return error;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 %   Errors (identifier: message)
 %     rastload:notEnoughInputs  Not enough inputs.    no input
 %     rastload:invalidInputs    Invalid inputs.       PATH not a char array
+%                                 or holding char(0)
 %     rastload:fileOpen         File Open Error       the file cannot be
 %                                 opened for reading
 %     rastload:headRead         File Head Read Error  not a float-map
@@ -27,8 +28,10 @@
 %     rastload:bodyRead         File Body Read Error  the file ends before
 %                                 the W*H*3 floats its header announces
 %     rastload:outputAlloc      Unable to allocate output array.
-%     rastload:outOfMemory      Out of memory.        no room for the
-%                                 working copy
+%     rastload:outOfMemory      Out of memory.        the working copy's
+%                                 size does not fit the address space.
+%                                 When memory is merely short, the host
+%                                 ends the call with its own error.
 %
 %   Example
 %     try

@@ -22,15 +22,18 @@
 %
 %   Errors (identifier: message)
 %     rastsave:notEnoughInputs  Not enough inputs.   fewer than 2 inputs
-%     rastsave:invalidInputs    Invalid inputs.      PATH not a char array;
-%                                 IMAGE not numeric or logical; H or W
-%                                 above 2147483647
+%     rastsave:invalidInputs    Invalid inputs.      PATH not a char array
+%                                 or holding char(0); IMAGE not numeric
+%                                 or logical; H or W above 2147483647
 %     rastsave:writeFile        Write File Error     the file could not be
 %                                 created or not written whole (missing
 %                                 folder, full disk); a partial file may
 %                                 remain
-%     rastsave:outOfMemory      Out of memory.       no room for the
-%                                 working copy; the file is not touched
+%     rastsave:outOfMemory      Out of memory.       the working copy's
+%                                 size does not fit the address space;
+%                                 the file is not touched. When memory
+%                                 is merely short, the host ends the call
+%                                 with its own out-of-memory error.
 %
 %   Example
 %     sky = single(cat(3, 0.2*ones(64), 0.4*ones(64), 8*ones(64)));

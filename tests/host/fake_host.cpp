@@ -1,30 +1,68 @@
 #include "fake_host.h"
 
-#include <dirent.h>
-
-#include <csetjmp>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 
-#include "floatmap.h"
+#if defined(__linux__)
+#include <dirent.h>
+#endif
 
-struct mxArray {
+struct mxArray_tag {
+  mxArray_tag(mxClassID id, std::vector<std::size_t> shape)
+      : class_id(id), dims(std::move(shape)) {}
   mxClassID class_id;
   std::vector<std::size_t> dims;
-  std::vector<unsigned char> data;
-  std::string chars;
+  bool sparse = false;
+  std::vector<unsigned char> real;  // dense data, or a sparse matrix's values
+  std::vector<unsigned char> imag;  // empty unless complex
+  std::vector<mwIndex> ir, jc;      // sparse only
+  std::u16string chars;             // character arrays only
+  std::string utf8;                 // the same text as mxGetString gives it
 };
 
 namespace {
 
-std::jmp_buf* report_target = nullptr;
-fake_host::outcome* report_outcome = nullptr;
+// Unwinds a call that ended in an error, as MATLAB unwinds a C++ MEX file.
+struct call_ended {};
+
+fake_host::outcome* current = nullptr;  // the call in progress, if any
 bool array_fails = false;
 bool string_fails = false;
+long end_at_allocation = -1;
 std::set<void*> host_blocks;
+std::set<mxArray*> call_arrays;  // made by the call in progress
+
+[[noreturn]] void refuse(const char* what) {
+  std::fprintf(stderr, "test host: %s\n", what);
+  std::abort();
+}
+
+[[noreturn]] void end_call(const char* id, const char* message,
+                           bool by_host) {
+  if (current == nullptr) refuse("an error was raised outside a call");
+  current->raised = true;
+  current->host_ended = by_host;
+  current->id = id;
+  current->message = message;
+  throw call_ended{};
+}
+
+// Counts a host allocation of the call, and ends the call where the test
+// asked the host to run out of memory.
+void host_allocation(std::size_t bytes) {
+  if (current == nullptr) return;
+  const long n = current->allocations++;
+  if (bytes > current->largest_malloc) current->largest_malloc = bytes;
+  if (n == end_at_allocation) {
+    end_at_allocation = -1;
+    end_call("", "Out of memory. The likely cause is an infinite recursion",
+             true);
+  }
+}
 
 std::size_t element_size(mxClassID id) {
   switch (id) {
@@ -44,10 +82,44 @@ std::size_t element_size(mxClassID id) {
   }
 }
 
-std::size_t trailing_product(const mxArray* a) {
+std::size_t element_count(const std::vector<std::size_t>& dims) {
   std::size_t n = 1;
-  for (std::size_t i = 1; i < a->dims.size(); ++i) n *= a->dims[i];
+  for (std::size_t d : dims) n *= d;
   return n;
+}
+
+// MATLAB's identifier form: two or more components joined by colons, each
+// a letter followed by letters, digits or underscores.
+bool valid_identifier(const char* id) {
+  int components = 0;
+  const char* p = id;
+  for (;;) {
+    if (!std::isalpha(static_cast<unsigned char>(*p))) return false;
+    while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_') ++p;
+    ++components;
+    if (*p == '\0') return components >= 2;
+    if (*p++ != ':') return false;
+  }
+}
+
+std::u16string decode_utf8(const std::string& s) {
+  std::u16string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : 2;  // BMP only
+    unsigned v = extra == 0 ? b : extra == 1 ? (b & 0x1F) : (b & 0x0F);
+    for (int k = 1; k <= extra; ++k) {
+      v = (v << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    out += static_cast<char16_t>(v);
+    i += 1 + extra;
+  }
+  return out;
+}
+
+mxArray* track(mxArray* a) {
+  if (current != nullptr) call_arrays.insert(a);
+  return a;
 }
 
 }  // namespace
@@ -57,77 +129,134 @@ bool mxIsNumeric(const mxArray* a) {
   return a->class_id >= mxDOUBLE_CLASS && a->class_id <= mxUINT64_CLASS;
 }
 bool mxIsLogical(const mxArray* a) { return a->class_id == mxLOGICAL_CLASS; }
-bool mxIsSparse(const mxArray*) { return false; }
-std::size_t mxGetM(const mxArray* a) { return a->dims.at(0); }
-std::size_t mxGetN(const mxArray* a) { return trailing_product(a); }
+bool mxIsSparse(const mxArray* a) { return a->sparse; }
+size_t mxGetM(const mxArray* a) { return a->dims.at(0); }
+size_t mxGetN(const mxArray* a) {
+  std::size_t n = 1;
+  for (std::size_t i = 1; i < a->dims.size(); ++i) n *= a->dims[i];
+  return n;
+}
 mxClassID mxGetClassID(const mxArray* a) { return a->class_id; }
 void* mxGetData(const mxArray* a) {
-  return const_cast<unsigned char*>(a->data.data());
+  return const_cast<unsigned char*>(a->real.data());
 }
-double* mxGetPr(const mxArray* a) {
-  return static_cast<double*>(mxGetData(a));
+mxDouble* mxGetPr(const mxArray* a) {
+  return static_cast<mxDouble*>(mxGetData(a));
 }
-mwIndex* mxGetIr(const mxArray*) { return nullptr; }
-mwIndex* mxGetJc(const mxArray*) { return nullptr; }
+mwIndex* mxGetIr(const mxArray* a) {
+  return a->sparse ? const_cast<mwIndex*>(a->ir.data()) : nullptr;
+}
+mwIndex* mxGetJc(const mxArray* a) {
+  return a->sparse ? const_cast<mwIndex*>(a->jc.data()) : nullptr;
+}
+mxChar* mxGetChars(const mxArray* a) {
+  if (a->class_id != mxCHAR_CLASS) return nullptr;
+  return const_cast<mxChar*>(a->chars.data());
+}
 
-void* mxMalloc(std::size_t bytes) {
-  void* block = std::malloc(bytes == 0 ? 1 : bytes);
+void* mxMalloc(mwSize n) {
+  host_allocation(n);
+  void* block = std::malloc(n == 0 ? 1 : n);
+  if (block == nullptr) end_call("", "Out of memory.", true);
+  std::memset(block, 0xFF, n);  // mxMalloc does not initialise
   host_blocks.insert(block);
   return block;
 }
 
 void mxFree(void* block) {
-  host_blocks.erase(block);
+  if (block == nullptr) return;
+  if (host_blocks.erase(block) == 0) refuse("mxFree of a block it never gave");
   std::free(block);
 }
 
 int mxGetString(const mxArray* a, char* buffer, mwSize size) {
-  if (a->class_id != mxCHAR_CLASS || size == 0) return 1;
+  if (size == 0) return 0;
+  if (a->class_id != mxCHAR_CLASS) return 1;
   if (string_fails) {
     string_fails = false;
     buffer[0] = '\0';
     return 1;
   }
-  const std::size_t n = a->chars.size() < size - 1 ? a->chars.size() : size - 1;
-  std::memcpy(buffer, a->chars.data(), n);
+  const std::size_t n = a->utf8.size() < size - 1 ? a->utf8.size() : size - 1;
+  std::memcpy(buffer, a->utf8.data(), n);
   buffer[n] = '\0';
-  return n == a->chars.size() ? 0 : 1;
+  return n == a->utf8.size() ? 0 : 1;
 }
 
-mxArray* mxCreateUninitNumericArray(mwSize ndim, const mwSize* dims,
-                                    mxClassID class_id, mxComplexity) {
+mxArray* mxCreateUninitNumericArray(size_t ndim, size_t* dims,
+                                    mxClassID class_id, mxComplexity flag) {
   if (array_fails) {
     array_fails = false;
     return nullptr;
   }
-  return fake_host::numeric(class_id,
-                            std::vector<std::size_t>(dims, dims + ndim));
+  const std::vector<std::size_t> shape(dims, dims + ndim);
+  host_allocation(element_count(shape) * element_size(class_id));
+  auto* a = new mxArray{class_id, shape};
+  a->real.assign(element_count(shape) * element_size(class_id), 0xFF);
+  if (flag == mxCOMPLEX) a->imag = a->real;
+  return track(a);
+}
+
+void mxDestroyArray(mxArray* a) {
+  if (current != nullptr) call_arrays.erase(a);
+  delete a;
 }
 
 void mexErrMsgIdAndTxt(const char* id, const char* format, ...) {
+  if (!valid_identifier(id)) refuse("error identifier not component:mnemonic");
   char text[1024];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  report_outcome->raised = true;
-  report_outcome->id = id;
-  report_outcome->message = text;
-  std::longjmp(*report_target, 1);
+  end_call(id, text, false);
 }
 
 namespace fake_host {
 
 mxArray* numeric(mxClassID class_id, std::vector<std::size_t> dims) {
-  auto* a = new mxArray{class_id, std::move(dims), {}, {}};
-  std::size_t n = 1;
-  for (std::size_t d : a->dims) n *= d;
-  a->data.assign(n * element_size(class_id), 0);
+  auto* a = new mxArray{class_id, std::move(dims)};
+  a->real.assign(element_count(a->dims) * element_size(class_id), 0);
   return a;
 }
 
-mxArray* text(const std::string& value) {
-  return new mxArray{mxCHAR_CLASS, {1, value.size()}, {}, value};
+mxArray* complex(mxClassID class_id, std::vector<std::size_t> dims) {
+  mxArray* a = numeric(class_id, std::move(dims));
+  a->imag.assign(a->real.size(), 0xFF);
+  return a;
+}
+
+mxArray* sparse(mxClassID class_id, std::size_t rows, std::size_t cols,
+                std::vector<double> values, std::vector<mwIndex> row,
+                std::vector<mwIndex> col_start) {
+  auto* a = new mxArray{class_id, {rows, cols}};
+  a->sparse = true;
+  for (double v : values) {
+    if (class_id == mxLOGICAL_CLASS) {
+      a->real.push_back(v != 0);
+    } else {
+      unsigned char bytes[sizeof v];
+      std::memcpy(bytes, &v, sizeof v);
+      a->real.insert(a->real.end(), bytes, bytes + sizeof v);
+    }
+  }
+  a->ir = std::move(row);
+  a->jc = std::move(col_start);
+  return a;
+}
+
+mxArray* unbacked(mxClassID class_id, std::vector<std::size_t> dims) {
+  return new mxArray{class_id, std::move(dims)};
+}
+
+mxArray* object() { return new mxArray{mxOBJECT_CLASS, {1, 1}}; }
+
+mxArray* text(const std::string& utf8) {
+  auto* a = new mxArray{mxCHAR_CLASS, {1, 0}};
+  a->chars = decode_utf8(utf8);
+  a->dims[1] = a->chars.size();
+  a->utf8 = utf8;
+  return a;
 }
 
 void destroy(mxArray* array) { delete array; }
@@ -137,62 +266,51 @@ std::vector<std::size_t> dims(const mxArray* array) { return array->dims; }
 outcome call(entry_point entry, int nlhs, mxArray* plhs[], int nrhs,
              const mxArray* prhs[]) {
   outcome result;
-  std::jmp_buf target;
-  report_target = &target;
-  report_outcome = &result;
-  if (setjmp(target) == 0) entry(nlhs, plhs, nrhs, prhs);
-  report_target = nullptr;
-  report_outcome = nullptr;
+  current = &result;
+  try {
+    entry(nlhs, plhs, nrhs, prhs);
+  } catch (const call_ended&) {
+  }
+  current = nullptr;
+  // What MATLAB frees when a call ends: the call's mxMalloc blocks, and
+  // the arrays it made that are not in an output slot.
+  result.blocks_left = static_cast<long>(host_blocks.size());
+  for (void* block : host_blocks) std::free(block);
+  host_blocks.clear();
+  const int slots = plhs == nullptr ? 0 : (nlhs > 1 ? nlhs : 1);
+  for (mxArray* a : call_arrays) {
+    bool returned = false;
+    for (int i = 0; i < slots; ++i) returned = returned || plhs[i] == a;
+    if (!returned) {
+      ++result.arrays_left;
+      delete a;
+    }
+  }
+  call_arrays.clear();
+  end_at_allocation = -1;
   return result;
 }
 
 void fail_next_array() { array_fails = true; }
+void end_call_at_allocation(long n) { end_at_allocation = n; }
 void fail_next_string() { string_fails = true; }
-long live_host_blocks() { return static_cast<long>(host_blocks.size()); }
 
 void reset() {
   array_fails = false;
   string_fails = false;
-  for (void* block : host_blocks) std::free(block);
-  host_blocks.clear();
+  end_at_allocation = -1;
 }
 
 }  // namespace fake_host
 
-namespace pixel_counter {
-long live = 0;
-long allocations = 0;
-std::size_t largest_request = 0;
-bool refuse = false;
-void reset() {
-  live = 0;
-  allocations = 0;
-  largest_request = 0;
-  refuse = false;
-}
-}  // namespace pixel_counter
-
-float* allocate_pixels(std::size_t count) {
-  if (count > pixel_counter::largest_request) {
-    pixel_counter::largest_request = count;
-  }
-  if (pixel_counter::refuse || count > SIZE_MAX / sizeof(float)) {
-    return nullptr;
-  }
-  ++pixel_counter::live;
-  ++pixel_counter::allocations;
-  return static_cast<float*>(std::malloc(count == 0 ? 1 : count * 4));
-}
-
-void release_pixels(float* pixels) {
-  if (pixels != nullptr) --pixel_counter::live;
-  std::free(pixels);
-}
-
 int open_descriptor_count() {
+#if defined(__linux__)
   DIR* dir = opendir("/proc/self/fd");
   int count = 0;
   while (readdir(dir) != nullptr) ++count;
   closedir(dir);
   return count;
+#else
+  return -1;
+#endif
 }

@@ -1,5 +1,16 @@
-// Control side of the test host: build arguments, call an entry point,
-// inject failures and count what the call left behind.
+// Control side of the test host: build arguments, call an entry point as
+// MATLAB would, inject failures and count what each call left behind.
+//
+// Like MATLAB, the stand-in
+// - ends a call with an error by unwinding it like an exception, so the
+//   entry's destructors run but none of its code after the report;
+// - ends the call when an allocation fails (unless told to return null, as
+//   a lenient host might), instead of returning null;
+// - frees, when a call ends by return or by error, every mxMalloc block
+//   the call did not free and every array it made and did not return;
+// - fills memory that it does not promise to initialise with all-ones bits;
+// - refuses (aborts the test) an mxFree of a pointer it never handed out
+//   and an error identifier not of the form component:mnemonic.
 #ifndef TESTS_HOST_FAKE_HOST_H
 #define TESTS_HOST_FAKE_HOST_H
 
@@ -13,46 +24,59 @@ namespace fake_host {
 
 using entry_point = void (*)(int, mxArray*[], int, const mxArray*[]);
 
-// A dense numeric array with zeroed data, or a character array.
+// Arrays owned by the test; the caller destroys them with destroy().
+// A dense numeric or logical array, zero-filled as mxCreateNumericArray's.
 mxArray* numeric(mxClassID class_id, std::vector<std::size_t> dims);
-mxArray* text(const std::string& value);
+// A complex one: real part as numeric(), imaginary part all ones.
+mxArray* complex(mxClassID class_id, std::vector<std::size_t> dims);
+// A rows x cols sparse double (or logical) matrix holding the given
+// entries in compressed-column form: entry e is row[e] of the column whose
+// range col_start[j] .. col_start[j + 1] contains e.
+mxArray* sparse(mxClassID class_id, std::size_t rows, std::size_t cols,
+                std::vector<double> values, std::vector<mwIndex> row,
+                std::vector<mwIndex> col_start);
+// An array of that shape whose data the test never reads: no memory is
+// set aside for it, so it can claim sizes no machine holds.
+mxArray* unbacked(mxClassID class_id, std::vector<std::size_t> dims);
+// An object of a user class: neither numeric nor character.
+mxArray* object();
+// A character row vector of the UTF-8 text given. mxGetString hands it
+// out again as UTF-8, the way MATLAB converts to a multibyte code page.
+mxArray* text(const std::string& utf8);
 void destroy(mxArray* array);
 std::vector<std::size_t> dims(const mxArray* array);
 
 struct outcome {
-  bool raised = false;  // the entry reported an error
+  bool raised = false;      // the call ended in an error
+  bool host_ended = false;  // ... raised by the host itself, not the entry
   std::string id;
   std::string message;
+  long blocks_left = 0;  // mxMalloc blocks the call left to the host
+  long arrays_left = 0;  // arrays it made, did not return, left to the host
+  long allocations = 0;  // host allocations: mxMalloc and mxCreate*
+  std::size_t largest_malloc = 0;  // bytes
 };
 
-// Calls the entry point as the host would. A report unwinds by longjmp,
-// as a real host's does, so nothing in the entry's frames gets to run
-// after it.
+// Calls the entry point as the host would, then reclaims what the call
+// left behind and says how much that was.
 outcome call(entry_point entry, int nlhs, mxArray* plhs[], int nrhs,
              const mxArray* prhs[]);
 
-// Makes the next mxCreateUninitNumericArray return null.
+// Makes the next mxCreateUninitNumericArray return null, as a host that
+// does not end the call might.
 void fail_next_array();
-// Makes the next mxGetString report that the text did not fit, as a host
-// converting to a multibyte encoding may.
+// Makes the host end the next call inside its host allocation number n
+// (0 is the first mxMalloc or mxCreate* of the call), as MATLAB does when
+// memory is short.
+void end_call_at_allocation(long n);
+// Makes the next mxGetString report that the text did not fit.
 void fail_next_string();
-// mxMalloc blocks not yet given back with mxFree.
-long live_host_blocks();
+// mxMalloc blocks alive outside any call: always 0 once calls reclaim.
 void reset();
 
 }  // namespace fake_host
 
-// Stand-in for the working-buffer allocator, linked instead of the real
-// one so tests can count buffers and refuse them.
-namespace pixel_counter {
-extern long live;                    // buffers not yet released
-extern long allocations;             // buffers handed out
-extern std::size_t largest_request;  // in floats
-extern bool refuse;                  // make every request fail
-void reset();
-}  // namespace pixel_counter
-
-// Open descriptors of this process, from /proc/self/fd.
+// Open descriptors of this process, or -1 where the platform cannot tell.
 int open_descriptor_count();
 
 #endif  // TESTS_HOST_FAKE_HOST_H

@@ -1,20 +1,24 @@
-// Test-only stand-in for the extension host: just the types and calls the
-// two entry points use, so their failure paths can be driven from unit
-// tests. Sizes and indices are size_t and logicals are bool, as in a
-// 64-bit MATLAB build.
+// Test-only stand-in for the extension host's header: the types and calls
+// the two entry points use, declared as MathWorks' C Matrix API reference
+// pages print them for the separate-complex, large-array-dims mode
+// (mex -R2017b). Where Octave declares a call more leniently (a const
+// dimension list, say), this header keeps MATLAB's form, so an entry that
+// compiles here compiles against both hosts.
 #ifndef TESTS_HOST_MEX_H
 #define TESTS_HOST_MEX_H
 
-#include <cstddef>
+#include <stddef.h>
 
-typedef std::size_t mwSize;
-typedef std::size_t mwIndex;
+typedef size_t mwSize;
+typedef size_t mwIndex;
 typedef bool mxLogical;
+typedef char16_t mxChar;
+typedef double mxDouble;
 
-struct mxArray;
+typedef struct mxArray_tag mxArray;
 
 typedef enum {
-  mxUNKNOWN_CLASS,
+  mxUNKNOWN_CLASS = 0,
   mxCELL_CLASS,
   mxSTRUCT_CLASS,
   mxLOGICAL_CLASS,
@@ -30,27 +34,34 @@ typedef enum {
   mxUINT32_CLASS,
   mxINT64_CLASS,
   mxUINT64_CLASS,
-  mxFUNCTION_CLASS
+  mxFUNCTION_CLASS,
+  mxOPAQUE_CLASS,
+  mxOBJECT_CLASS
 } mxClassID;
 
 typedef enum { mxREAL, mxCOMPLEX } mxComplexity;
 
-bool mxIsChar(const mxArray* array);
-bool mxIsNumeric(const mxArray* array);
-bool mxIsLogical(const mxArray* array);
-bool mxIsSparse(const mxArray* array);
-std::size_t mxGetM(const mxArray* array);
-std::size_t mxGetN(const mxArray* array);
-mxClassID mxGetClassID(const mxArray* array);
-void* mxGetData(const mxArray* array);
-double* mxGetPr(const mxArray* array);
-mwIndex* mxGetIr(const mxArray* array);
-mwIndex* mxGetJc(const mxArray* array);
-void* mxMalloc(std::size_t bytes);
-void mxFree(void* block);
-int mxGetString(const mxArray* array, char* buffer, mwSize size);
-mxArray* mxCreateUninitNumericArray(mwSize ndim, const mwSize* dims,
-                                    mxClassID class_id, mxComplexity flag);
-void mexErrMsgIdAndTxt(const char* id, const char* format, ...);
+void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]);
+
+bool mxIsChar(const mxArray *pm);
+bool mxIsNumeric(const mxArray *pm);
+bool mxIsLogical(const mxArray *pm);
+bool mxIsSparse(const mxArray *pm);
+size_t mxGetM(const mxArray *pm);
+size_t mxGetN(const mxArray *pm);
+mxClassID mxGetClassID(const mxArray *pm);
+void *mxGetData(const mxArray *pm);
+mxDouble *mxGetPr(const mxArray *pm);
+mwIndex *mxGetIr(const mxArray *pm);
+mwIndex *mxGetJc(const mxArray *pm);
+mxChar *mxGetChars(const mxArray *array_ptr);
+int mxGetString(const mxArray *pm, char *str, mwSize strlen);
+void *mxMalloc(mwSize n);
+void mxFree(void *ptr);
+mxArray *mxCreateUninitNumericArray(size_t ndim, size_t *dims,
+                                    mxClassID classid,
+                                    mxComplexity ComplexFlag);
+void mxDestroyArray(mxArray *pm);
+void mexErrMsgIdAndTxt(const char *errorid, const char *errormsg, ...);
 
 #endif  // TESTS_HOST_MEX_H

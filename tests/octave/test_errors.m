@@ -16,6 +16,12 @@ function test_errors ()
                 "rastsave: Invalid inputs.");
   expect_error (@() rastsave (img, {good}), "rastsave:invalidInputs", ...
                 "rastsave: Invalid inputs.");
+  % A NUL would end the path early, so the file opened would be another
+  % than the one named: refused before anything is opened.
+  cut_at_nul = scratch_file ("nul.pfm");
+  expect_error (@() rastsave (img, [cut_at_nul char(0) ".txt"]), ...
+                "rastsave:invalidInputs", "rastsave: Invalid inputs.");
+  assert (! exist (cut_at_nul, "file"));
   % Octave drops the trailing line feed of "Write File Error\n" from the
   % message it keeps.
   missing_dir = scratch_file ("no_such_dir/x.pfm");
@@ -44,6 +50,8 @@ function test_errors ()
   % A folder opens for reading on Linux but holds no header.
   expect_error (@() rastload (fileparts (good)), "rastload:headRead", ...
                 "rastload: File Head Read Error");
+  expect_error (@() rastload ([good char(0) "whatever"]), ...
+                "rastload:invalidInputs", "rastload: Invalid inputs.");
   grey = scratch_file ("grey.pfm");
   write_bytes (grey, ["Pf\n4\n4\n-1.000000\n", char(read_bytes (good)(19:end))]);
   expect_error (@() rastload (grey), "rastload:headRead", ...

@@ -1,9 +1,14 @@
-// Both entry points against the test host: messages, and that the file
-// and the working buffer are released before every report, including the
-// paths a real host cannot be made to take.
+// Both entry points against the test host: messages, and what each call
+// leaves behind on every path, including the ones a real host cannot be
+// made to take. The host reclaims its own blocks and arrays when a call
+// ends; what counts here is that the entry itself released its working
+// buffer and closed its files before reporting, and that nothing outside
+// the host's reach (a descriptor, or memory from another allocator) is
+// left when the host ends a call inside an allocation.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,13 +25,11 @@ class Entry : public ::testing::Test {
  protected:
   void SetUp() override {
     fake_host::reset();
-    pixel_counter::reset();
     descriptors_ = open_descriptor_count();
   }
   void TearDown() override {
     for (mxArray* a : owned_) fake_host::destroy(a);
     fake_host::reset();
-    pixel_counter::reset();
   }
 
   mxArray* keep(mxArray* a) {
@@ -40,6 +43,16 @@ class Entry : public ::testing::Test {
     auto* data = static_cast<float*>(mxGetData(a));
     for (std::size_t i = 0; i < h * w * 3; ++i) data[i] = static_cast<float>(i);
     return a;
+  }
+
+  // The payload of a file whose samples are 0, 1, 2, ... in planar order.
+  static std::string counting_payload(std::size_t h, std::size_t w) {
+    std::string bytes;
+    for (std::size_t r = 0; r < h; ++r)
+      for (std::size_t c = 0; c < w; ++c)
+        for (std::size_t k = 0; k < 3; ++k)
+          bytes += float_bytes(static_cast<float>(r + h * c + h * w * k));
+    return bytes;
   }
 
   fake_host::outcome save(const mxArray* image, const std::string& path) {
@@ -56,13 +69,33 @@ class Entry : public ::testing::Test {
     return o;
   }
 
-  // Nothing of the call is still held: no working buffer, no descriptor.
-  void expect_nothing_held() {
-    EXPECT_EQ(pixel_counter::live, 0);
+  // A call that succeeded gave back everything it took.
+  void expect_clean_success(const fake_host::outcome& o) {
+    EXPECT_FALSE(o.raised) << o.id << ": " << o.message;
+    EXPECT_EQ(o.blocks_left, 0);
+    EXPECT_EQ(o.arrays_left, 0);
+    expect_no_descriptor_left();
+  }
+
+  // A call the entry ended with a report: only the path block, which
+  // the host reclaims, may remain; the working buffer and any array the
+  // entry made are gone already.
+  void expect_report(const fake_host::outcome& o, const std::string& id,
+                     const std::string& message, long path_blocks) {
+    EXPECT_TRUE(o.raised) << message;
+    EXPECT_FALSE(o.host_ended) << message;
+    EXPECT_EQ(o.id, id);
+    EXPECT_EQ(o.message, message);
+    EXPECT_EQ(o.blocks_left, path_blocks) << message;
+    EXPECT_EQ(o.arrays_left, 0) << message;
+    expect_no_descriptor_left();
+  }
+
+  void expect_no_descriptor_left() {
     EXPECT_EQ(open_descriptor_count(), descriptors_);
   }
 
-  std::string temp(const char* name) { return ::testing::TempDir() + name; }
+  scratch_folder scratch;
 
  private:
   std::vector<mxArray*> owned_;
@@ -71,7 +104,10 @@ class Entry : public ::testing::Test {
 
 TEST_F(Entry, SaveChecksInputsBeforeAcquiringAnything) {
   mxArray* image = counting_image(2, 2);
-  mxArray* path = keep(fake_host::text(temp("unused.pfm")));
+  const std::string target = scratch.file("unused.pfm");
+  mxArray* path = keep(fake_host::text(target));
+  mxArray* nul_path =
+      keep(fake_host::text(std::string(target + '\0' + ".txt")));
   struct input_case {
     int count;
     const mxArray* first;
@@ -85,6 +121,10 @@ TEST_F(Entry, SaveChecksInputsBeforeAcquiringAnything) {
       {2, path, path, "rastsave:invalidInputs", "Invalid inputs."},
       {2, keep(fake_host::numeric(mxCELL_CLASS, {1, 3})), path,
        "rastsave:invalidInputs", "Invalid inputs."},
+      {2, keep(fake_host::object()), path, "rastsave:invalidInputs",
+       "Invalid inputs."},
+      // A NUL would cut the path short and name another file.
+      {2, image, nul_path, "rastsave:invalidInputs", "Invalid inputs."},
       // Dimensions the header's 32-bit numbers cannot carry.
       {2, keep(fake_host::numeric(mxSINGLE_CLASS, {std::size_t{1} << 31, 0})),
        path, "rastsave:invalidInputs", "Invalid inputs."},
@@ -95,43 +135,93 @@ TEST_F(Entry, SaveChecksInputsBeforeAcquiringAnything) {
     const mxArray* in[2] = {c.first, c.second};
     const fake_host::outcome o =
         fake_host::call(rastsave_entry, 0, nullptr, c.count, in);
-    EXPECT_TRUE(o.raised);
-    EXPECT_EQ(o.id, c.id);
-    EXPECT_EQ(o.message, c.message);
-    EXPECT_EQ(pixel_counter::allocations, 0);
-    EXPECT_EQ(fake_host::live_host_blocks(), 0);
+    expect_report(o, c.id, c.message, 0);
+    EXPECT_EQ(o.allocations, 0) << c.message;
   }
-  expect_nothing_held();
+  EXPECT_FALSE(exists(target));
+  EXPECT_FALSE(exists(target + ".txt"));
 }
 
 TEST_F(Entry, SaveWritesTheFileAndGivesEverythingBack) {
-  const std::string path = temp("entry_save.pfm");
-  const fake_host::outcome o = save(counting_image(2, 3), path);
-  EXPECT_FALSE(o.raised) << o.message;
-  std::string expected = "PF\n3\n2\n-1.000000\n";
-  for (std::size_t r = 0; r < 2; ++r)
-    for (std::size_t c = 0; c < 3; ++c)
-      for (std::size_t k = 0; k < 3; ++k)
-        expected += float_bytes(static_cast<float>(r + 2 * c + 6 * k));
-  EXPECT_EQ(file_bytes(path), expected);
-  EXPECT_EQ(fake_host::live_host_blocks(), 0);
-  expect_nothing_held();
+  const std::string path = scratch.file("entry_save.pfm");
+  expect_clean_success(save(counting_image(2, 3), path));
+  EXPECT_EQ(file_bytes(path), "PF\n3\n2\n-1.000000\n" + counting_payload(2, 3));
 }
 
-TEST_F(Entry, SaveWithoutBufferReportsAndLeavesTheFileAlone) {
-  const std::string path = temp("entry_keep.pfm");
-  {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fputs("old", f);
-    std::fclose(f);
+// A path outside ASCII reaches fopen whole, in the multibyte form the
+// host converts it to (UTF-8 here, up to 3 bytes a character).
+TEST_F(Entry, MultibytePathIsCopiedWhole) {
+  const std::string path = scratch.file("\xc3\xa9t\xc3\xa9-\xe2\x82\xac.pfm");
+  expect_clean_success(save(counting_image(1, 1), path));
+  mxArray* image = nullptr;
+  expect_clean_success(load(path, &image));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(static_cast<const float*>(mxGetData(image))[2], 2.0f);
+}
+
+// Every class the entry accepts, as the host lays it out; each sample of
+// the file must be the converted sample of the array's real part.
+TEST_F(Entry, SaveConvertsEveryAcceptedLayout) {
+  auto fill_doubles = [](mxArray* a) {
+    auto* d = mxGetPr(a);
+    for (int i = 0; i < 6; ++i) d[i] = i + 0.5;
+    return a;
+  };
+  auto fill_int16 = [](mxArray* a) {
+    auto* d = static_cast<std::int16_t*>(mxGetData(a));
+    for (int i = 0; i < 6; ++i) d[i] = static_cast<std::int16_t>(-i);
+    return a;
+  };
+  auto fill_logical = [](mxArray* a) {
+    auto* d = static_cast<mxLogical*>(mxGetData(a));
+    for (int i = 0; i < 6; ++i) d[i] = i % 2 == 1;
+    return a;
+  };
+  // Every image has H = 2 and W = 1, so a 2 x 3 matrix's columns are the
+  // three planes. The sparse ones hold (0,0) = 4 and (1,2) = -2, and
+  // (1,0) and (0,2) as true.
+  struct layout_case {
+    const char* name;
+    mxArray* image;
+    std::vector<float> samples;  // interleaved, for H = 2, W = 1
+  } cases[] = {
+      {"double", fill_doubles(keep(fake_host::numeric(mxDOUBLE_CLASS, {2, 1, 3}))),
+       {0.5f, 2.5f, 4.5f, 1.5f, 3.5f, 5.5f}},
+      // The imaginary part (all ones bits, a NaN) must not be read.
+      {"complex double",
+       fill_doubles(keep(fake_host::complex(mxDOUBLE_CLASS, {2, 1, 3}))),
+       {0.5f, 2.5f, 4.5f, 1.5f, 3.5f, 5.5f}},
+      {"int16", fill_int16(keep(fake_host::numeric(mxINT16_CLASS, {2, 3}))),
+       {0, -2, -4, -1, -3, -5}},
+      {"logical", fill_logical(keep(fake_host::numeric(mxLOGICAL_CLASS, {2, 3}))),
+       {0, 0, 0, 1, 1, 1}},
+      {"sparse double",
+       keep(fake_host::sparse(mxDOUBLE_CLASS, 2, 3, {4, -2}, {0, 1}, {0, 1, 1, 2})),
+       {4, 0, 0, 0, 0, -2}},
+      {"sparse logical",
+       keep(fake_host::sparse(mxLOGICAL_CLASS, 2, 3, {1, 1}, {1, 0}, {0, 1, 1, 2})),
+       {0, 0, 1, 1, 0, 0}},
+  };
+  for (const layout_case& c : cases) {
+    const std::string path = scratch.file("layout.pfm");
+    expect_clean_success(save(c.image, path));
+    std::string expected = "PF\n1\n2\n-1.000000\n";
+    for (float v : c.samples) expected += float_bytes(v);
+    EXPECT_EQ(file_bytes(path), expected) << c.name;
   }
-  pixel_counter::refuse = true;
-  const fake_host::outcome o = save(counting_image(2, 2), path);
-  EXPECT_TRUE(o.raised);
-  EXPECT_EQ(o.id, "rastsave:outOfMemory");
-  EXPECT_EQ(o.message, "Out of memory.");
+}
+
+// A working buffer whose size does not fit size_t is refused before any
+// memory is asked for or any file opened, on 32-bit and 64-bit hosts.
+TEST_F(Entry, SaveOfAnUnsizableImageIsOutOfMemoryAndLeavesTheFileAlone) {
+  const std::string path = scratch.file("entry_keep.pfm");
+  put_file(path, "old");
+  const std::size_t side = float_map_max_dimension;
+  const fake_host::outcome o =
+      save(keep(fake_host::unbacked(mxSINGLE_CLASS, {side, 3 * side})), path);
+  expect_report(o, "rastsave:outOfMemory", "Out of memory.", 1);
+  EXPECT_EQ(o.allocations, 1) << "only the path block";
   EXPECT_EQ(file_bytes(path), "old");
-  expect_nothing_held();
 }
 
 // A full disk with a small image fails only at the close, when the
@@ -142,104 +232,136 @@ TEST_F(Entry, SaveWriteFailureReleasesBufferThenReports) {
     std::string path;
     std::size_t side;
   } cases[] = {
+      {scratch.file("no_such_dir/x.pfm"), 4},
+      {scratch.path(), 4},
+#if defined(__linux__)
       {"/dev/full", 4},
       {"/dev/full", 1024},
-      {temp("no_such_dir/x.pfm"), 4},
-      {::testing::TempDir(), 4},
+#endif
   };
   for (const write_case& c : cases) {
-    pixel_counter::reset();
     const fake_host::outcome o = save(counting_image(c.side, c.side), c.path);
-    EXPECT_TRUE(o.raised) << c.path << " " << c.side;
-    EXPECT_EQ(o.id, "rastsave:writeFile");
-    EXPECT_EQ(o.message, "Write File Error\n");
-    EXPECT_EQ(pixel_counter::allocations, 1);
-    expect_nothing_held();
+    expect_report(o, "rastsave:writeFile", "Write File Error\n", 1);
+    EXPECT_EQ(o.allocations, 2) << "the path block and the working buffer";
   }
 }
 
 TEST_F(Entry, LoadBuildsTheImageAndGivesEverythingBack) {
-  const std::string path = temp("entry_load.pfm");
-  ASSERT_FALSE(save(counting_image(4, 5), path).raised);
+  const std::string path = scratch.file("entry_load.pfm");
+  put_file(path, "PF\n5\n4\n-1.000000\n" + counting_payload(4, 5));
   mxArray* image = nullptr;
   const fake_host::outcome o = load(path, &image);
-  ASSERT_FALSE(o.raised) << o.message;
+  expect_clean_success(o);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(fake_host::dims(image), (std::vector<std::size_t>{4, 5, 3}));
   EXPECT_EQ(mxGetClassID(image), mxSINGLE_CLASS);
+  // The host fills a new uninitialised array with all-ones bits, so a
+  // sample the conversion missed would show.
   const auto* data = static_cast<const float*>(mxGetData(image));
-  for (std::size_t i = 0; i < 60; ++i) EXPECT_EQ(data[i], i);
-  EXPECT_EQ(fake_host::live_host_blocks(), 0);
-  expect_nothing_held();
+  for (std::size_t i = 0; i < 60; ++i) EXPECT_EQ(data[i], i) << i;
 }
 
 TEST_F(Entry, LoadFailuresCloseTheFileAndReleaseTheBuffer) {
-  const std::string good = temp("entry_good.pfm");
-  ASSERT_FALSE(save(counting_image(3, 3), good).raised);
-  const std::string short_file = temp("entry_short.pfm");
-  {
-    std::FILE* f = std::fopen(short_file.c_str(), "wb");
-    std::fputs("PF\n3\n3\n-1.000000\nabc", f);
-    std::fclose(f);
-  }
-  const std::string bad_magic = temp("entry_magic.pfm");
-  {
-    std::FILE* f = std::fopen(bad_magic.c_str(), "wb");
-    std::fputs("Pf\n1\n1\n-1.000000\n0123456789ab", f);
-    std::fclose(f);
-  }
+  const std::string good = scratch.file("entry_good.pfm");
+  put_file(good, "PF\n3\n3\n-1.000000\n" + counting_payload(3, 3));
+  const std::string short_file = scratch.file("entry_short.pfm");
+  put_file(short_file, "PF\n3\n3\n-1.000000\nabc");
+  const std::string bad_magic = scratch.file("entry_magic.pfm");
+  put_file(bad_magic, "Pf\n1\n1\n-1.000000\n0123456789ab");
+  const std::string huge = scratch.file("entry_huge.pfm");
+  put_file(huge, "PF\n40000\n40000\n-1.000000\n0123");
   struct load_case {
     std::string path;
-    void (*arrange)();
+    bool array_fails;
     const char* id;
     const char* message;
   } cases[] = {
-      {temp("entry_missing.pfm"), [] {}, "rastload:fileOpen",
+      {scratch.file("entry_missing.pfm"), false, "rastload:fileOpen",
        "File Open Error"},
+#if !defined(_WIN32)
       // A folder opens for reading but yields no header.
-      {::testing::TempDir(), [] {}, "rastload:headRead",
-       "File Head Read Error"},
-      {bad_magic, [] {}, "rastload:headRead", "File Head Read Error"},
-      {short_file, [] {}, "rastload:bodyRead", "File Body Read Error"},
-      {good, [] { pixel_counter::refuse = true; }, "rastload:outOfMemory",
-       "Out of memory."},
-      {good, [] { fake_host::fail_next_array(); }, "rastload:outputAlloc",
-       "Unable to allocate output array."},
+      {scratch.path(), false, "rastload:headRead", "File Head Read Error"},
+#endif
+      {bad_magic, false, "rastload:headRead", "File Head Read Error"},
+      {short_file, false, "rastload:bodyRead", "File Body Read Error"},
+      {huge, false, "rastload:bodyRead", "File Body Read Error"},
+      {good, true, "rastload:outputAlloc", "Unable to allocate output array."},
   };
   for (const load_case& c : cases) {
-    pixel_counter::reset();
-    c.arrange();
+    if (c.array_fails) fake_host::fail_next_array();
     mxArray* image = nullptr;
     const fake_host::outcome o = load(c.path, &image);
-    EXPECT_TRUE(o.raised) << c.message;
-    EXPECT_EQ(o.id, c.id);
-    EXPECT_EQ(o.message, c.message);
+    expect_report(o, c.id, c.message, 1);
     EXPECT_EQ(image, nullptr) << c.message;
-    expect_nothing_held();
+    // Refused from the header and the file's size: nothing sized by the
+    // claim was ever asked for.
+    if (!c.array_fails) {
+      EXPECT_EQ(o.allocations, 1) << c.message;
+    }
   }
 }
 
-// A path the host cannot copy whole is refused rather than cut short,
-// which would name another file; the block is given back.
-TEST_F(Entry, PathThatDoesNotFitIsRefused) {
-  const std::string path = temp("entry_cut_path.pfm");
-  std::remove(path.c_str());
-  fake_host::fail_next_string();
-  fake_host::outcome o = save(counting_image(2, 2), path);
-  EXPECT_EQ(o.id, "rastsave:invalidInputs");
-  EXPECT_EQ(o.message, "Invalid inputs.");
-  EXPECT_EQ(pixel_counter::allocations, 0);
-  EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
+// Where the host ends the call inside an allocation, as MATLAB does when
+// memory is short, the call must hold nothing the host will not reclaim:
+// no open file, and no memory but the host's. Every allocation point of
+// both entries is tried in turn, until the call gets through.
+TEST_F(Entry, HostEndingTheCallInAnyAllocationLeavesNothingOfOurs) {
+  const std::string saved = scratch.file("entry_abort_save.pfm");
+  const std::string loaded = scratch.file("entry_abort_load.pfm");
+  put_file(loaded, "PF\n5\n4\n-1.000000\n" + counting_payload(4, 5));
+  struct entry_case {
+    const char* name;
+    bool is_save;
+    long allocation_points;
+  } cases[] = {
+      {"rastsave", true, 2},   // path block, working buffer
+      {"rastload", false, 3},  // path block, working buffer, output array
+  };
+  for (const entry_case& c : cases) {
+    put_file(saved, "old");
+    long n = 0;
+    for (;; ++n) {
+      fake_host::end_call_at_allocation(n);
+      mxArray* image = nullptr;
+      const fake_host::outcome o =
+          c.is_save ? save(counting_image(4, 5), saved) : load(loaded, &image);
+      if (!o.raised) break;
+      EXPECT_TRUE(o.host_ended) << c.name << " at " << n << ": " << o.message;
+      EXPECT_EQ(image, nullptr) << c.name << " at " << n;
+      expect_no_descriptor_left();
+      if (c.is_save) {
+        EXPECT_EQ(file_bytes(saved), "old") << "opened at " << n;
+      }
+      ASSERT_LT(n, 10) << c.name << " never got through";
+    }
+    EXPECT_EQ(n, c.allocation_points) << c.name;
+    expect_no_descriptor_left();
+    if (c.is_save) {
+      EXPECT_EQ(file_bytes(saved), file_bytes(loaded)) << "the call that got through";
+    }
+  }
+}
 
-  ASSERT_FALSE(save(counting_image(2, 2), path).raised);
+// A path the host cannot copy whole, or one holding a NUL, is refused
+// rather than cut short, which would name another file.
+TEST_F(Entry, PathsThatWouldNameAnotherFileAreRefused) {
+  const std::string path = scratch.file("entry_cut_path.pfm");
+  fake_host::fail_next_string();
+  expect_report(save(counting_image(2, 2), path), "rastsave:invalidInputs",
+                "Invalid inputs.", 0);
+  EXPECT_FALSE(exists(path));
+
+  expect_clean_success(save(counting_image(2, 2), path));
   fake_host::fail_next_string();
   mxArray* image = nullptr;
-  o = load(path, &image);
-  EXPECT_EQ(o.id, "rastload:invalidInputs");
-  EXPECT_EQ(o.message, "Invalid inputs.");
+  expect_report(load(path, &image), "rastload:invalidInputs", "Invalid inputs.",
+                0);
   EXPECT_EQ(image, nullptr);
-  EXPECT_EQ(fake_host::live_host_blocks(), 0);
-  expect_nothing_held();
+
+  const fake_host::outcome o = load(path + std::string(1, '\0') + "x", &image);
+  expect_report(o, "rastload:invalidInputs", "Invalid inputs.", 0);
+  EXPECT_EQ(o.allocations, 0);
+  EXPECT_EQ(image, nullptr);
 }
 
 TEST_F(Entry, LoadChecksInputs) {
@@ -257,10 +379,9 @@ TEST_F(Entry, LoadChecksInputs) {
     mxArray* slots[1] = {nullptr};
     const fake_host::outcome o =
         fake_host::call(rastload_entry, 1, slots, c.count, in);
-    EXPECT_EQ(o.id, c.id);
-    EXPECT_EQ(o.message, c.message);
+    expect_report(o, c.id, c.message, 0);
+    EXPECT_EQ(o.allocations, 0);
     EXPECT_EQ(slots[0], nullptr);
-    EXPECT_EQ(fake_host::live_host_blocks(), 0);
   }
 }
 

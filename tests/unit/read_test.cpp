@@ -1,10 +1,12 @@
 // The load path over whole files: size checks come before any buffer.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
 #include "floatmap.h"
 #include "test_support.h"
 
@@ -37,45 +39,108 @@ TEST(ReadFloatMap, ResultsForWholeFiles) {
        float_map_read::head_error},
   };
   for (const read_case& c : cases) {
-    pixel_counter::reset();
     std::FILE* f = stream_of(c.bytes);
-    float_map_payload out{nullptr, 0, 0};
-    const float_map_read result = read_float_map(f, &out);
-    std::fclose(f);
+    float_map_layout layout{};
+    const float_map_read result = probe_float_map(f, &layout);
     EXPECT_EQ(result, c.result) << c.name;
     if (result == float_map_read::ok) {
-      EXPECT_EQ(pixel_counter::live, 1) << c.name;
-      release_pixels(out.pixels);
-    } else {
-      // Refused before a buffer was even asked for.
-      EXPECT_EQ(pixel_counter::allocations, 0) << c.name;
-      EXPECT_EQ(pixel_counter::largest_request, 0u) << c.name;
+      std::vector<float> buffer(layout.count + 1, -1.0f);
+      EXPECT_EQ(read_float_map(f, layout, buffer.data()), float_map_read::ok)
+          << c.name;
+      for (std::size_t i = 0; i < layout.count; ++i) {
+        EXPECT_EQ(buffer[i], i + 0.25f) << c.name;
+      }
+      EXPECT_EQ(buffer[layout.count], -1.0f) << c.name << ": wrote past the payload";
     }
-    EXPECT_EQ(pixel_counter::live, 0) << c.name;
+    std::fclose(f);
   }
 }
 
-TEST(ReadFloatMap, DeliversPayloadAndDimensions) {
-  pixel_counter::reset();
+TEST(ReadFloatMap, ProbeGivesDimensionsOffsetAndCount) {
   std::FILE* f = stream_of("pf\r\n3\r\n2\r\nanything\r\n" + pixels(18));
-  float_map_payload out{nullptr, 0, 0};
-  ASSERT_EQ(read_float_map(f, &out), float_map_read::ok);
+  float_map_layout layout{};
+  ASSERT_EQ(probe_float_map(f, &layout), float_map_read::ok);
   std::fclose(f);
-  EXPECT_EQ(out.width, 3u);
-  EXPECT_EQ(out.height, 2u);
-  for (std::size_t i = 0; i < 18; ++i) EXPECT_EQ(out.pixels[i], i + 0.25f);
-  release_pixels(out.pixels);
+  EXPECT_EQ(layout.width, 3u);
+  EXPECT_EQ(layout.height, 2u);
+  EXPECT_EQ(layout.offset, 20u);
+  EXPECT_EQ(layout.count, 18u);
 }
 
-TEST(ReadFloatMap, RefusedBufferIsReportedAsNoMemory) {
-  pixel_counter::reset();
-  pixel_counter::refuse = true;
-  std::FILE* f = stream_of("PF\n1\n1\n-1\n" + pixels(3));
-  float_map_payload out{nullptr, 0, 0};
-  EXPECT_EQ(read_float_map(f, &out), float_map_read::no_memory);
-  std::fclose(f);
-  EXPECT_EQ(pixel_counter::live, 0);
-  pixel_counter::reset();
+// The read probes the header again: a file that changed after it was
+// probed is refused rather than read by a stale layout.
+TEST(ReadFloatMap, FileChangedSinceProbeIsRefused) {
+  std::FILE* probed = stream_of("PF\n3\n2\n-1\n" + pixels(18));
+  float_map_layout layout{};
+  ASSERT_EQ(probe_float_map(probed, &layout), float_map_read::ok);
+  std::fclose(probed);
+  const read_case cases[] = {
+      {"other dimensions", "PF\n2\n3\n-1\n" + pixels(18),
+       float_map_read::head_error},
+      {"longer scale line", "PF\n3\n2\n-1.0\n" + pixels(18),
+       float_map_read::head_error},
+      {"no longer a header", "not a float map at all",
+       float_map_read::head_error},
+      {"cut short", "PF\n3\n2\n-1\n" + pixels(17), float_map_read::body_error},
+  };
+  for (const read_case& c : cases) {
+    std::FILE* f = stream_of(c.bytes);
+    std::vector<float> buffer(layout.count);
+    EXPECT_EQ(read_float_map(f, layout, buffer.data()), c.result) << c.name;
+    std::fclose(f);
+  }
+}
+
+// Both allocators give a present buffer with room for every float, and
+// take back exactly the block they gave: a counting allocator shows it,
+// and ASan would catch a wrong pointer in the sanitizer build.
+namespace counting {
+std::set<void*> blocks;
+std::size_t last_request = 0;
+void* allocate(std::size_t bytes) {
+  last_request = bytes;
+  void* block = std::malloc(bytes);
+  blocks.insert(block);
+  return block;
+}
+void release(void* block) {
+  EXPECT_EQ(blocks.erase(block), 1u) << "released a block never given";
+  std::free(block);
+}
+void* refuse(std::size_t) { return nullptr; }
+}  // namespace counting
+
+TEST(PixelBuffer, CarvedFromTheGivenAllocatorAndGivenBackWhole) {
+  const pixel_allocator counted{counting::allocate, counting::release};
+  // Small, empty, and large enough for the huge-page alignment.
+  for (std::size_t count : {std::size_t{0}, std::size_t{7}, std::size_t{3} << 20}) {
+    float* pixels = allocate_pixels(count, counted);
+    ASSERT_NE(pixels, nullptr) << count;
+    ASSERT_EQ(counting::blocks.size(), 1u);
+    const auto* block = static_cast<unsigned char*>(*counting::blocks.begin());
+    const auto* first = reinterpret_cast<unsigned char*>(pixels);
+    EXPECT_GE(first, block + 64) << count;
+    EXPECT_LE(first + count * sizeof(float), block + counting::last_request)
+        << count;
+    for (std::size_t i = 0; i < count; ++i) pixels[i] = 1.0f;
+    release_pixels(pixels, counted);
+    EXPECT_TRUE(counting::blocks.empty()) << count;
+  }
+  float* general = allocate_pixels(5, general_allocator);
+  ASSERT_NE(general, nullptr);
+  release_pixels(general, general_allocator);
+}
+
+TEST(PixelBuffer, RefusedWhenTheSizeCannotBeRepresentedOrMemoryIsShort) {
+  const pixel_allocator counted{counting::allocate, counting::release};
+  counting::last_request = 0;
+  EXPECT_EQ(allocate_pixels(SIZE_MAX / sizeof(float), counted), nullptr);
+  EXPECT_EQ(allocate_pixels(SIZE_MAX / sizeof(float) - 15, counted), nullptr);
+  EXPECT_EQ(counting::last_request, 0u) << "asked for a wrapped size";
+  const pixel_allocator empty{counting::refuse, counting::release};
+  EXPECT_EQ(allocate_pixels(16, empty), nullptr);
+  release_pixels(nullptr, counted);  // a null buffer is nothing to release
+  EXPECT_TRUE(counting::blocks.empty());
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 #define TESTS_UNIT_TEST_SUPPORT_H
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <system_error>
 
 // A temporary stream holding exactly these bytes, positioned at the end
 // so that readers must seek for themselves.
@@ -19,8 +23,51 @@ inline std::string file_bytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-inline std::string float_bytes(float v) {
-  return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+inline void put_file(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
 }
+
+inline bool exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+inline std::string float_bytes(float v) {
+  char bytes[sizeof v];
+  std::memcpy(bytes, &v, sizeof v);
+  return std::string(bytes, sizeof v);
+}
+
+// A fresh folder of the test's own under the system's temporary folder,
+// removed with everything in it when the test ends. Fixed names in a
+// shared folder would collide with another run, or with files an earlier
+// run by another user left behind.
+class scratch_folder {
+ public:
+  scratch_folder() {
+    namespace fs = std::filesystem;
+    std::random_device seed;
+    std::mt19937_64 pick(seed());
+    for (;;) {
+      path_ = fs::temp_directory_path() /
+              ("floatmap-test-" + std::to_string(pick()));
+      if (fs::create_directory(path_)) break;
+    }
+  }
+  ~scratch_folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  scratch_folder(const scratch_folder&) = delete;
+  scratch_folder& operator=(const scratch_folder&) = delete;
+
+  std::string path() const { return path_.string(); }
+  std::string file(const std::string& name) const {
+    return (path_ / name).string();
+  }
+
+ private:
+  std::filesystem::path path_;
+};
 
 #endif

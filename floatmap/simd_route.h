@@ -1,0 +1,17 @@
+// Which route the pixel order conversion takes, from the compiler's
+// predefined macros alone, so the choice can be checked by preprocessing
+// this file with any compiler's macro set.
+//
+// SSE2 is part of every x86-64 processor. GCC and Clang announce it with
+// __SSE2__; MSVC never defines that macro, but defines _M_X64 (and
+// _M_AMD64) for every x64 build. FLOATMAP_SCALAR forces the portable
+// route, so that it can be measured and tested on x86 too.
+#ifndef FLOATMAP_SIMD_ROUTE_H
+#define FLOATMAP_SIMD_ROUTE_H
+
+#if !defined(FLOATMAP_SCALAR) && \
+    (defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64))
+#define FLOATMAP_SSE2 1
+#endif
+
+#endif  // FLOATMAP_SIMD_ROUTE_H

@@ -1,0 +1,61 @@
+function test_host_out_of_memory ()
+  % Run under a 2.3 GB address-space limit (ulimit -v 2300000). Loading a
+  % 1.2 GB file needs the working copy and the output array, 2.4 GB, so
+  % the host fails one of the two allocations and ends the call itself.
+  % Neither may outlive the call: the address space must come back each
+  % time, and a normal load must work afterwards.
+  probe_ok = true;
+  try
+    x = zeros (2^29, 1, "single") + 1;   % 2 GB: must fail under the limit
+    clear x;
+  catch
+    probe_ok = false;
+  end
+  assert (! probe_ok, "no address-space limit is in force");
+
+  h = 10000;
+  w = 10000;
+  big = scratch_file ("big.pfm");
+  fid = fopen (big, "wb");
+  fprintf (fid, "PF\n%d\n%d\n-1.000000\n", w, h);
+  chunk = zeros (h * w * 3 / 20, 1, "single");
+  for i = 1:20
+    fwrite (fid, chunk, "single");
+  end
+  fclose (fid);
+  clear chunk;
+
+  small = scratch_file ("small.pfm");
+  img = rand (6, 7, 3, "single");
+  rastsave (img, small);
+
+  % The C library answers its first failed allocation by reserving a new
+  % 64 MiB arena, whoever failed; let Octave fail one of its own first.
+  try
+    x = zeros (h * w * 3, 1, "single") + 1;
+    y = zeros (h * w * 3, 1, "single") + 1;
+  catch
+  end
+  clear x y;
+  start = status_kib ("VmSize");
+  for attempt = 1:3
+    raised = false;
+    try
+      rastload (big);
+    catch err
+      raised = true;
+      printf ("attempt %d: [%s] %s\n", attempt, err.identifier, err.message);
+    end
+    assert (raised, "a 1.2 GB load fit under the limit");
+    grown = (status_kib ("VmSize") - start) / 1024;
+    printf ("attempt %d: VmSize %+.1f MiB from the start\n", attempt, grown);
+    assert (grown < 8, "the failed call kept %.1f MiB of address space", grown);
+  end
+  assert (isequal (rastload (small), img));
+  disp ("test_host_out_of_memory: ok");
+end
+
+function kib = status_kib (field)
+  text = fileread ("/proc/self/status");
+  kib = str2double (regexp (text, [field ":\\s*(\\d+)"], "tokens", "once"){1});
+end
