@@ -1,36 +1,38 @@
-# Thin wrapper over CMake.
+# Thin wrapper over CMake. Each target first checks (as root: installs)
+# the Debian packages it uses, and no others.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all build deps test demo bench fuzz package clean
+.PHONY: all build test demo bench fuzz cross package clean
 
 all: build
 
 build:
+	sh scripts/install-deps.sh build
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-deps:
-	sh scripts/install-deps.sh
-
 # Everything under AddressSanitizer and UndefinedBehaviorSanitizer first,
 # in its own build tree, then the plain build, whose summary ends the run.
-test: deps
-	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=Debug -DFLOATMAP_SANITIZE=ON $(CMAKE_FLAGS)
+test:
+	sh scripts/install-deps.sh test
+	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=Debug -DFLOATMAP_SANITIZE=ON \
+	  -DFLOATMAP_REQUIRE_UNIT_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)-asan -j $(JOBS)
 	cd $(BUILD_DIR)-asan && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) build
+	$(MAKE) build CMAKE_FLAGS="-DFLOATMAP_REQUIRE_UNIT_TESTS=ON $(CMAKE_FLAGS)"
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-demo: deps
-	$(MAKE) build
+demo: build
 	octave-cli --norc --no-history --no-window-system --path toolbox examples/demo.m
 
 # The conversion against memcpy, then both extensions against raw I/O in
 # Octave. BENCH_RUNS sets the interleaved runs of the Octave part.
 BENCH_RUNS ?= 7
-bench: deps
+bench:
+	sh scripts/install-deps.sh bench
 	$(MAKE) build
 	cmake --build $(BUILD_DIR) --target conversion_bench bench_floors -j $(JOBS)
 	$(BUILD_DIR)/conversion_bench --benchmark_counters_tabular=true
@@ -41,7 +43,8 @@ bench: deps
 # finding fails the target and leaves its input in fuzz/findings/.
 FUZZ_SECONDS ?= 60
 FUZZ_DIR = $(BUILD_DIR)-fuzz
-fuzz: deps
+fuzz:
+	sh scripts/install-deps.sh fuzz
 	mkdir -p $(FUZZ_DIR) fuzz/findings
 	clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined \
 	  -fno-sanitize-recover=undefined -Ifloatmap fuzz/fuzz_load.cpp \

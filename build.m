@@ -9,7 +9,7 @@ function build(varargin)
 %   Under MATLAB (R2017b or later) the extensions are built for separate
 %   complex data and 64-bit array dimensions: mex -R2017b, or
 %   -largeArrayDims before R2018a. Under Octave they are built with
-%   mkoctfile's defaults.
+%   -O3 -std=c++17 after mkoctfile's default flags (or CXXFLAGS).
 %
 %   A failed compile stops with the compiler's error.
 
@@ -37,15 +37,28 @@ if any(strcmp(varargin, 'clean'))
   return;
 end
 
-flags = {['-I' fullfile(root, 'floatmap')], ['-I' fullfile(root, 'host')]};
-if any(strcmp(varargin, 'verbose'))
+% Every path handed to the compiler is relative to the checkout, where
+% this runs: Octave's mkoctfile breaks an output path or a linker option
+% at a space, and a checkout may well sit under a folder with spaces.
+flags = {['-I' 'floatmap'], ['-I' 'host']};
+verbose = any(strcmp(varargin, 'verbose'));
+if verbose
   flags{end + 1} = '-v';
 end
 if is_octave
   if isunix() && ~ismac()
     % Export the entry point and nothing else.
-    flags{end + 1} = ['-Wl,--version-script=' fullfile(root, 'host', 'exports.map')];
+    flags{end + 1} = '-Wl,--version-script=host/exports.map';
   end
+  % The project's standard and optimisation, after any flags of the
+  % user's own, so that these win.
+  saved_flags = getenv('CXXFLAGS');
+  restore_flags = onCleanup(@() setenv('CXXFLAGS', saved_flags));  %#ok<NASGU>
+  base_flags = saved_flags;
+  if isempty(base_flags)
+    base_flags = strtrim(mkoctfile('-p', 'CXXFLAGS'));
+  end
+  setenv('CXXFLAGS', [base_flags ' -O3 -std=c++17']);
 else
   % Separate complex data and 64-bit dimensions: -R2017b from R2018a on,
   % -largeArrayDims before, where -R2017b is not yet an option.
@@ -65,11 +78,14 @@ end
 
 for i = 1:numel(names)
   if is_octave
-    target = {'-o', fullfile(toolbox, [names{i} '.mex'])};
+    target = {'-o', ['toolbox/' names{i} '.mex']};
   else
-    target = {'-outdir', toolbox, '-output', names{i}};
+    target = {'-outdir', 'toolbox', '-output', names{i}};
   end
   mex(flags{:}, target{:}, entries{i}, core{:});
+  if verbose
+    fprintf('\n');  % the compiler's last line may not end in a line feed
+  end
   fprintf('built %s\n', fullfile(toolbox, [names{i} '.' mexext()]));
 end
 end

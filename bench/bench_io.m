@@ -24,8 +24,8 @@ function bench_io (runs, folder)
     "4096x4096x3 double", @() rand (4096, 4096, 3) * 100
   };
   printf ("medians of %d interleaved runs; time ratios (lower is better for ours)\n", runs);
-  printf ("%-20s %9s %9s %9s %9s %9s %9s %9s %9s\n", "image", "save ms", ...
-          "/raw", "/-binary", ".m/ours", "load ms", "/raw", "/load", ".m/ours");
+  printf ("%-20s %9s %9s %13s %9s %9s %9s %9s %9s\n", "image", "save ms", ...
+          "/raw", "/save -binary", ".m/ours", "load ms", "/raw", "/load", ".m/ours");
   for i = 1:rows (cases)
     img = cases{i, 2} ();
     [h, w, ~] = size (img);
@@ -48,12 +48,12 @@ function bench_io (runs, folder)
     assert (isequal (back, single (img)));
     assert (isequal (m_read (mfile), back));
     m = median (t, 1);
-    printf ("%-20s %9.1f %9.2f %9.2f %9.1f %9.1f %9.2f %9.2f %9.1f\n", cases{i, 1}, ...
+    printf ("%-20s %9.1f %9.2f %13.2f %9.1f %9.1f %9.2f %9.2f %9.1f\n", cases{i, 1}, ...
             1e3 * m(1), m(1) / m(2), m(1) / m(3), m(4) / m(1), ...
             1e3 * m(5), m(5) / m(6), m(5) / m(7), m(8) / m(5));
     clear back;
   end
-  printf ("goals: /raw <= 1.3, /-binary and /load <= 1.3, .m/ours >= 5\n");
+  printf ("goals: /raw <= 1.3, /save -binary and /load <= 1.3, .m/ours >= 5\n");
   % The raw write of a double image writes twice the bytes of ours, so it
   % is no floor for it; its /raw ratio is shown for completeness.
 

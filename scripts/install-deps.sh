@@ -1,10 +1,25 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, if any are
-# missing. As root it installs them; otherwise it prints the command and
-# fails, since nothing can be built without them.
+# Installs the Debian packages a make target needs, if any are missing:
+#   install-deps.sh build|demo|test|bench|fuzz|cross
+# Each target asks only for what it uses. As root the script installs
+# them; otherwise it prints the command and fails, since the target cannot
+# run without them. Where there is no dpkg (not Debian), it checks nothing.
 set -eu
 
-packages="make cmake g++ octave octave-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev"
+build="make cmake g++ octave octave-dev"
+case "${1:-build}" in
+  build | demo) packages="$build" ;;
+  test) packages="$build libgtest-dev python3-opencv" ;;
+  bench) packages="$build libbenchmark-dev" ;;
+  fuzz) packages="make clang libclang-rt-14-dev" ;;
+  cross) packages="make g++ g++-multilib googletest g++-mingw-w64-x86-64-posix wine64 clang lld libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross qemu-user" ;;
+  *) echo "install-deps.sh: unknown target '$1'" >&2; exit 2 ;;
+esac
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "No dpkg here: not checking for packages ($packages)." >&2
+  exit 0
+fi
 
 missing=""
 for p in $packages; do

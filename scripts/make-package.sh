@@ -1,7 +1,7 @@
 #!/bin/sh
 # Writes floatmap-<version>.tar.gz, in Octave's package layout, into the
 # folder given (default: the project root). The version comes from
-# package/DESCRIPTION.
+# package/DESCRIPTION. Every file is named; a missing one stops the script.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(cd "${1:-$root}" && pwd)
@@ -9,13 +9,15 @@ version=$(sed -n 's/^Version: *//p' "$root/package/DESCRIPTION")
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 top="$stage/floatmap"
-mkdir -p "$top/src" "$top/inst"
-cp "$root/package/DESCRIPTION" "$root/package/COPYING" "$root/package/INDEX" \
-   "$root/package/post_install.m" "$top/"
+mkdir -p "$top/src/floatmap" "$top/src/host" "$top/src/save" "$top/src/load" "$top/inst"
+for f in DESCRIPTION COPYING INDEX NEWS post_install.m; do
+  cp "$root/package/$f" "$top/"
+done
 cp "$root/package/Makefile.src" "$top/src/Makefile"
-for dir in floatmap host save load; do
-  mkdir -p "$top/src/$dir"
-  cp "$root/$dir"/*.h "$root/$dir"/*.cpp "$root/$dir"/*.map "$top/src/$dir/" 2>/dev/null || true
+for f in floatmap/floatmap.h floatmap/simd_route.h floatmap/floatmap.cpp \
+         floatmap/pixel_order.cpp floatmap/pixel_buffer.cpp \
+         host/mex_entry.h host/exports.map save/rastsave.cpp load/rastload.cpp; do
+  cp "$root/$f" "$top/src/$f"
 done
 cp "$root/toolbox/rastsave.m" "$root/toolbox/rastload.m" "$top/inst/"
 tar czf "$out/floatmap-$version.tar.gz" -C "$stage" floatmap

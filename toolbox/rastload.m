@@ -1,3 +1,4 @@
+function image = rastload(varargin)
 %RASTLOAD Load a float-map file as an H x W x 3 single image.
 %   IMAGE = RASTLOAD(PATH) reads the float-map file PATH and returns its
 %   pixels as a new H x W x 3 single array, exactly as stored.
@@ -32,6 +33,7 @@
 %                                 size does not fit the address space.
 %                                 When memory is merely short, the host
 %                                 ends the call with its own error.
+%     rastload:notBuilt         the extension is not built yet: run BUILD
 %
 %   Example
 %     try
@@ -45,3 +47,20 @@
 %     end
 %
 %   See also RASTSAVE.
+
+% Runs only while the extension is not built: a built rastload.mex (or
+% .mexa64, .mexw64, .mexmaca64) beside this file takes precedence.
+error('rastload:notBuilt', ['rastload is not built yet. Run build at the MATLAB ' ...
+      'or Octave prompt in the floatmap folder, or make in a shell there.']);
+end
+
+%!test
+%! file = [tempname() '.pfm'];
+%! img = rand (3, 2, 3);
+%! rastsave (img, file);
+%! back = rastload (file);
+%! delete (file);
+%! assert (class (back), 'single');
+%! assert (back, single (img));
+%!error id=rastload:fileOpen rastload (fullfile (tempname (), 'none.pfm'))
+%!error id=rastload:invalidInputs rastload (3)

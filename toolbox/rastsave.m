@@ -1,3 +1,4 @@
+function rastsave(varargin)
 %RASTSAVE Save an H x W x 3 image as a float-map file.
 %   RASTSAVE(IMAGE, PATH) writes IMAGE to the file PATH, creating or
 %   replacing it. Every sample is stored as a 32-bit float, so a single
@@ -34,6 +35,7 @@
 %                                 the file is not touched. When memory
 %                                 is merely short, the host ends the call
 %                                 with its own out-of-memory error.
+%     rastsave:notBuilt         the extension is not built yet: run BUILD
 %
 %   Example
 %     sky = single(cat(3, 0.2*ones(64), 0.4*ones(64), 8*ones(64)));
@@ -42,3 +44,19 @@
 %     isequal(back, sky)        % true
 %
 %   See also RASTLOAD.
+
+% Runs only while the extension is not built: a built rastsave.mex (or
+% .mexa64, .mexw64, .mexmaca64) beside this file takes precedence.
+error('rastsave:notBuilt', ['rastsave is not built yet. Run build at the MATLAB ' ...
+      'or Octave prompt in the floatmap folder, or make in a shell there.']);
+end
+
+%!test
+%! file = [tempname() '.pfm'];
+%! img = rand (4, 5, 3, 'single');
+%! rastsave (img, file);
+%! back = rastload (file);
+%! delete (file);
+%! assert (back, img);
+%!error id=rastsave:notEnoughInputs rastsave (single (1))
+%!error id=rastsave:invalidInputs rastsave (single (1), 5)

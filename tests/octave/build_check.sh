@@ -1,26 +1,43 @@
 #!/bin/sh
-# Runs build at the Octave prompt in a clean copy of the sources, then
-# makes a round trip with the extensions it built.
+# Runs build at the Octave prompt in a clean copy of the sources, in a
+# folder whose name has a space, then makes a round trip with the
+# extensions it built.
 set -eu
 octave=${1:-octave-cli}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/src/toolbox"
-cp "$root/build.m" "$work/src/"
-cp -r "$root/floatmap" "$root/host" "$root/save" "$root/load" "$work/src/"
-cp "$root/toolbox/rastsave.m" "$root/toolbox/rastload.m" "$work/src/toolbox/"
-cd "$work/src/toolbox"
+src="$work/my projects/src"
+mkdir -p "$src/toolbox"
+cp "$root/build.m" "$src/"
+cp -r "$root/floatmap" "$root/host" "$root/save" "$root/load" "$src/"
+cp "$root/toolbox/rastsave.m" "$root/toolbox/rastload.m" "$src/toolbox/"
+cd "$src/toolbox"
 "$octave" --norc --no-history --no-window-system --eval "
-  addpath ('$work/src');
+  addpath ('$src');
+  addpath ('$src/toolbox');
+  % Before the build, the help files say what to do.
+  try
+    rastsave (ones (2, 2, 3), '$work/x.pfm');
+    error ('rastsave ran before it was built');
+  catch err
+    assert (err.identifier, 'rastsave:notBuilt');
+    assert (! isempty (strfind (err.message, 'build')), err.message);
+  end
+  try
+    img = rastload ('$work/x.pfm');
+    error ('rastload ran before it was built');
+  catch err
+    assert (err.identifier, 'rastload:notBuilt');
+  end
   build;
-  assert (strcmp (pwd (), '$work/src/toolbox'), 'build left the folder');
-  addpath ('$work/src/toolbox');
-  assert (strcmp (which ('rastload'), '$work/src/toolbox/rastload.mex'));
+  assert (strcmp (pwd (), '$src/toolbox'), 'build left the folder');
+  rehash ();
+  assert (strcmp (which ('rastload'), '$src/toolbox/rastload.mex'));
   img = rand (6, 5, 3) * 10;
   rastsave (img, '$work/b.pfm');
   assert (isequal (rastload ('$work/b.pfm'), single (img)));
   build clean;
-  assert (! exist ('$work/src/toolbox/rastsave.mex', 'file'));
+  assert (! exist ('$src/toolbox/rastsave.mex', 'file'));
   disp ('build_check: ok');
 "

@@ -12,6 +12,10 @@ function test_help ()
     [name, usage, ids] = topics{i, :};
     assert (! isempty (strfind (which (name), ".mex")), "%s is not the extension", name);
     text = help (name);
+    % The help ends before the body and the test blocks.
+    for piece = {"%!", "error(", "notBuilt', ["}
+      assert (isempty (strfind (text, piece{1})), "help %s shows '%s'", name, piece{1});
+    end
     for piece = [{usage, "Inputs", "File layout", "little-endian", "Errors", ...
                   "Example"}, ids]
       assert (! isempty (strfind (text, piece{1})), "help %s lacks '%s'", name, piece{1});
