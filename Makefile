@@ -26,7 +26,7 @@ test:
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 demo: build
-	octave-cli --norc --no-history --no-window-system --path toolbox examples/demo.m
+	octave-cli --norc --no-history --no-window-system --path toolbox examples/floatmap_demo.m
 
 # The conversion against memcpy, then both extensions against raw I/O in
 # Octave. BENCH_RUNS sets the interleaved runs of the Octave part.

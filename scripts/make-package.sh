@@ -9,7 +9,8 @@ version=$(sed -n 's/^Version: *//p' "$root/package/DESCRIPTION")
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 top="$stage/floatmap"
-mkdir -p "$top/src/floatmap" "$top/src/host" "$top/src/save" "$top/src/load" "$top/inst"
+mkdir -p "$top/src/floatmap" "$top/src/host" "$top/src/save" "$top/src/load" \
+         "$top/inst/resources"
 for f in DESCRIPTION COPYING INDEX NEWS post_install.m; do
   cp "$root/package/$f" "$top/"
 done
@@ -19,6 +20,8 @@ for f in floatmap/floatmap.h floatmap/simd_route.h floatmap/floatmap.cpp \
          host/mex_entry.h host/exports.map save/rastsave.cpp load/rastload.cpp; do
   cp "$root/$f" "$top/src/$f"
 done
-cp "$root/toolbox/rastsave.m" "$root/toolbox/rastload.m" "$top/inst/"
+cp "$root/toolbox/rastsave.m" "$root/toolbox/rastload.m" "$root/toolbox/Contents.m" \
+   "$top/inst/"
+cp "$root/toolbox/resources/functionSignatures.json" "$top/inst/resources/"
 tar czf "$out/floatmap-$version.tar.gz" -C "$stage" floatmap
 echo "$out/floatmap-$version.tar.gz"

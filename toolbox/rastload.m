@@ -4,8 +4,12 @@ function image = rastload(varargin)
 %   pixels as a new H x W x 3 single array, exactly as stored.
 %
 %   Inputs
-%     PATH   character row vector naming the file. Further inputs are
-%            ignored.
+%     PATH   character row vector naming the file, used exactly as given
+%            (no ~ expansion). In MATLAB, "in.pfm" in double quotes is a
+%            string, not a character vector, and is refused with Invalid
+%            inputs: write 'in.pfm', or pass char(p). In Octave,
+%            double-quoted text is a character vector and works.
+%            Further inputs are ignored.
 %   Output
 %     IMAGE  H x W x 3 single array; row 1 is the file's first scanline.
 %

@@ -10,9 +10,16 @@ function rastsave(varargin)
 %            the usual classes; integer and logical images are stored as
 %            single(IMAGE) holds them, sparse ones as full(IMAGE), complex
 %            ones by their real part. H is the row count and W the product
-%            of the remaining dimensions divided by 3, so an H x 3W matrix
-%            is taken as three planes of W columns each.
-%     PATH   character row vector naming the file.
+%            of the remaining dimensions divided by 3, remainder dropped,
+%            so an H x 3W matrix is taken as three planes of W columns
+%            each. Other shapes lose values: RAND(4, 5) is saved as a
+%            4 x 1 x 3 image, and 8 of its 20 values are not stored. For
+%            an H x W x 4 (RGBA) image, pass IMAGE(:, :, 1:3).
+%     PATH   character row vector naming the file, used exactly as given
+%            (no ~ expansion). In MATLAB, "out.pfm" in double quotes is a
+%            string, not a character vector, and is refused with Invalid
+%            inputs: write 'out.pfm', or pass char(p). In Octave,
+%            double-quoted text is a character vector and works.
 %   Further inputs are ignored. There is no output.
 %
 %   File layout

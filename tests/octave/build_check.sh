@@ -11,7 +11,8 @@ src="$work/my projects/src"
 mkdir -p "$src/toolbox"
 cp "$root/build.m" "$src/"
 cp -r "$root/floatmap" "$root/host" "$root/save" "$root/load" "$src/"
-cp "$root/toolbox/rastsave.m" "$root/toolbox/rastload.m" "$src/toolbox/"
+cp -r "$root/toolbox/rastsave.m" "$root/toolbox/rastload.m" "$root/toolbox/resources" \
+   "$src/toolbox/"
 cd "$src/toolbox"
 "$octave" --norc --no-history --no-window-system --eval "
   addpath ('$src');
@@ -39,5 +40,6 @@ cd "$src/toolbox"
   assert (isequal (rastload ('$work/b.pfm'), single (img)));
   build clean;
   assert (! exist ('$src/toolbox/rastsave.mex', 'file'));
+  assert (exist ('$src/toolbox/resources/functionSignatures.json', 'file') == 2);
   disp ('build_check: ok');
 "

@@ -34,6 +34,8 @@ CXXFLAGS="-g -O2 -std=gnu++14" run_octave "
   assert (strncmp (where, prefix, numel (prefix)), 'rastsave from %s', where);
   assert (strcmp (where(end-3:end), '.mex'), 'rastsave is %s', where);
   assert (! isempty (strfind (help ('rastload'), 'rastload:headRead')));
+  assert (exist (fullfile (fileparts (where), 'resources', 'functionSignatures.json'), 'file') == 2, ...
+          'no code-suggestion signatures beside the extensions');
   described = evalc ('pkg describe floatmap');
   assert (! isempty (strfind (described, 'little-endian interleaved payload')), described);
   assert (isempty (strfind (described, '  samples')), described);

@@ -2,7 +2,7 @@ function test_demo ()
   % make demo's script, run in a scratch folder: it checks its own round
   % trip, and leaves the file and a preview picture of the right size.
   here = fileparts (mfilename ("fullpath"));
-  demo_script = fullfile (here, "..", "..", "examples", "demo.m");
+  demo_script = fullfile (here, "..", "..", "examples", "floatmap_demo.m");
   folder = fileparts (scratch_file ("demo_marker"));
   back_to = pwd ();
   cd (folder);

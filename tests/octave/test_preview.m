@@ -1,9 +1,8 @@
 function test_preview ()
   % The PNG preview: Reinhard x/(1+x), then the sRGB curve, to 8 bits.
   here = fileparts (mfilename ("fullpath"));
-  warning ("off", "Octave:shadowed-function", "local");  % examples/demo.m
   addpath (fullfile (here, "..", "..", "examples"));
-  img = single (reshape ([0, 1, Inf, NaN, -1, 0.001], 1, 2, 3));
+  img = single (reshape ([0, 1, Inf, NaN, -Inf, 0.001], 1, 2, 3));
   png = scratch_file ("preview.png");
   preview (img, png);
   got = imread (png);

@@ -1,0 +1,75 @@
+// A payload past 4 GiB, written and read back whole: every length, seek,
+// block write and block read on the way must be 64-bit. On Windows, long
+// is 32 bits, so a 32-bit seek or size would show here. Needs about 9 GB
+// of memory and 4.3 GB of disk, so it is a program of its own, run alone.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "floatmap.h"
+#include "test_support.h"
+
+namespace {
+
+struct release {
+  void operator()(float* p) const { release_pixels(p, general_allocator); }
+};
+using pixel_block = std::unique_ptr<float, release>;
+
+TEST(LargeFile, PayloadPastFourGibibytesRoundTripsWhole) {
+  if (sizeof(std::size_t) < 8) {
+    GTEST_SKIP() << "a 32-bit size_t cannot hold a 4 GiB buffer";
+  }
+  // H x 1 pixels, 3 floats each: the smallest H whose payload passes 4 GiB.
+  const std::size_t height = (std::size_t{1} << 32) / 12 + 1;
+  const std::size_t count = height * 3;
+  const std::size_t payload = count * sizeof(float);
+  ASSERT_GT(payload, std::size_t{1} << 32);
+
+  scratch_folder scratch;
+  std::error_code ec;
+  const auto space = std::filesystem::space(scratch.path(), ec);
+  if (ec || space.available < payload + (std::size_t{256} << 20)) {
+    GTEST_SKIP() << "needs " << (payload >> 20) << " MiB free in "
+                 << scratch.path();
+  }
+  pixel_block written(allocate_pixels(count, general_allocator));
+  pixel_block read(allocate_pixels(count, general_allocator));
+  if (!written || !read) GTEST_SKIP() << "needs 2 x " << (payload >> 20) << " MiB of memory";
+
+  // Distinct values throughout, so a block read that wrapped or stopped
+  // early would be seen anywhere in the file.
+  for (std::size_t i = 0; i < count; ++i) {
+    written.get()[i] = static_cast<float>(i % 16777213) + 0.5f;
+  }
+  const std::string path = scratch.file("large.pfm");
+  ASSERT_TRUE(write_float_map(path.c_str(), written.get(), height, 1));
+  const std::string header = "PF\n1\n" + std::to_string(height) + "\n-1.000000\n";
+  ASSERT_EQ(std::filesystem::file_size(path), header.size() + payload);
+
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  float_map_layout layout{};
+  ASSERT_EQ(probe_float_map(f, &layout), float_map_read::ok);
+  EXPECT_EQ(layout.height, height);
+  EXPECT_EQ(layout.offset, header.size());
+  std::memset(read.get(), 0xFF, payload);
+  ASSERT_EQ(read_float_map(f, layout, read.get()), float_map_read::ok);
+  std::fclose(f);
+  EXPECT_EQ(read.get()[count - 1], written.get()[count - 1]) << "the last float";
+  EXPECT_EQ(std::memcmp(read.get(), written.get(), payload), 0);
+
+  // One float short: the size check, done on a 64-bit length, refuses it.
+  std::filesystem::resize_file(path, header.size() + payload - sizeof(float));
+  f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(probe_float_map(f, &layout), float_map_read::body_error);
+  std::fclose(f);
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+% floatmap: float-map image files for MATLAB and Octave
+% Version 1.0.0 22-Dec-2026
+%
+% Saving and loading
+%   rastsave - Save an H x W x 3 image as a float-map file.
+%   rastload - Load a float-map file as an H x W x 3 single image.
