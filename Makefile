@@ -56,9 +56,15 @@ fuzz:
 	  -print_final_stats=1 -artifact_prefix=fuzz/findings/ \
 	  $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds
 
+# The core, both entries against the test host and the unit tests for
+# Windows x64 (Wine), Linux ARM64 (qemu) and 32-bit x86.
+cross:
+	sh scripts/install-deps.sh cross
+	sh scripts/cross.sh
+
 # floatmap-<version>.tar.gz for Octave's pkg install.
 package:
 	sh scripts/make-package.sh .
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-fuzz toolbox/*.mex
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-fuzz $(BUILD_DIR)-cross toolbox/*.mex

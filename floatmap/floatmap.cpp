@@ -17,6 +17,35 @@ bool float_map_sample_count(std::size_t height, std::size_t width,
   return true;
 }
 
+namespace {
+
+// The most floats handed to one fwrite or fread: 1 GiB. Some C runtimes
+// (Windows' msvcrt among them) pass a block's byte count on to the system
+// as a 32-bit number, so one call of 4 GiB or more would come up short.
+constexpr std::size_t io_chunk = std::size_t{1} << 28;
+
+bool write_floats(const float* pixels, std::size_t count, std::FILE* file) {
+  while (count > 0) {
+    const std::size_t n = count < io_chunk ? count : io_chunk;
+    if (std::fwrite(pixels, sizeof(float), n, file) != n) return false;
+    pixels += n;
+    count -= n;
+  }
+  return true;
+}
+
+bool read_floats(float* pixels, std::size_t count, std::FILE* file) {
+  while (count > 0) {
+    const std::size_t n = count < io_chunk ? count : io_chunk;
+    if (std::fread(pixels, sizeof(float), n, file) != n) return false;
+    pixels += n;
+    count -= n;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool write_float_map(const char* path, const float* pixels,
                      std::size_t height, std::size_t width) {
   std::size_t count = 0;
@@ -31,7 +60,7 @@ bool write_float_map(const char* path, const float* pixels,
       std::fprintf(file, "PF\n%d\n%d\n-1.000000\n", static_cast<int>(width),
                    static_cast<int>(height)) > 0;
   const bool payload_ok =
-      header_ok && std::fwrite(pixels, sizeof(float), count, file) == count;
+      header_ok && write_floats(pixels, count, file);
   // Buffered bytes reach the file only at the close, so its result counts.
   const bool close_ok = std::fclose(file) == 0;
   return header_ok && payload_ok && close_ok;
@@ -56,8 +85,10 @@ bool scan_dimension(const char** text, std::size_t* value) {
   if (*p < '0' || *p > '9') return false;
   std::size_t v = 0;
   for (; *p >= '0' && *p <= '9'; ++p) {
-    v = v * 10 + static_cast<std::size_t>(*p - '0');
-    if (v > float_map_max_dimension) return false;
+    const auto digit = static_cast<std::size_t>(*p - '0');
+    // Checked before the step, so that it cannot wrap a 32-bit size_t.
+    if (v > (float_map_max_dimension - digit) / 10) return false;
+    v = v * 10 + digit;
   }
   if (negative && v != 0) return false;
   *value = v;
@@ -157,7 +188,7 @@ float_map_read read_float_map(std::FILE* stream,
     return float_map_read::head_error;
   }
   if (!seek_to(stream, layout.offset) ||
-      std::fread(pixels, sizeof(float), layout.count, stream) != layout.count) {
+      !read_floats(pixels, layout.count, stream)) {
     return float_map_read::body_error;
   }
   return float_map_read::ok;

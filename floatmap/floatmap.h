@@ -77,8 +77,9 @@ struct float_map_layout {
 float_map_read probe_float_map(std::FILE* stream, float_map_layout* layout);
 
 // Reads the payload that layout describes into pixels (layout.count
-// floats) in one block. The header is probed again first and must give
-// the same layout, so a file that changed since it was probed is refused.
+// floats), in blocks of at most 1 GiB. The header is probed again first
+// and must give the same layout, so a file that changed since it was
+// probed is refused.
 float_map_read read_float_map(std::FILE* stream,
                               const float_map_layout& layout, float* pixels);
 

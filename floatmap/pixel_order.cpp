@@ -15,6 +15,7 @@
 // integer classes and the ragged edges take a scalar route with the same
 // tiling and the same results. Power-of-two sizes are still the slow case:
 // their strides crowd a tile's lines into few cache sets.
+#include <cstring>
 #include <type_traits>
 
 #include "floatmap.h"
@@ -46,6 +47,15 @@ void for_each_tile(const geometry& g, Tile&& tile) {
   }
 }
 
+// Stores one sample as a float. A float is copied as its bits: through
+// an x87 register (32-bit x86 without SSE) a signalling NaN would come
+// out quieted, and a round trip must give back every bit.
+template <typename T>
+inline void put(float* out, const T* in) {
+  *out = static_cast<float>(*in);
+}
+inline void put(float* out, const float* in) { std::memcpy(out, in, sizeof *out); }
+
 template <typename T>
 void interleave_block_scalar(float* interleaved, const T* planar,
                              const geometry& g, std::size_t r0, std::size_t c0,
@@ -54,9 +64,9 @@ void interleave_block_scalar(float* interleaved, const T* planar,
     float* out = interleaved + (r * g.width + c0) * 3;
     for (std::size_t c = c0; c < c0 + nc; ++c) {
       const T* in = planar + c * g.height + r;
-      *out++ = static_cast<float>(in[0]);
-      *out++ = static_cast<float>(in[g.plane]);
-      *out++ = static_cast<float>(in[2 * g.plane]);
+      put(out++, in);
+      put(out++, in + g.plane);
+      put(out++, in + 2 * g.plane);
     }
   }
 }
@@ -69,9 +79,9 @@ void deinterleave_block_scalar(float* planar, const float* interleaved,
     const float* in = interleaved + (r * g.width + c0) * 3;
     for (std::size_t c = c0; c < c0 + nc; ++c) {
       float* out = planar + c * g.height + r;
-      out[0] = *in++;
-      out[g.plane] = *in++;
-      out[2 * g.plane] = *in++;
+      put(out, in++);
+      put(out + g.plane, in++);
+      put(out + 2 * g.plane, in++);
     }
   }
 }
@@ -81,9 +91,9 @@ void deinterleave_block_scalar(float* planar, const float* interleaved,
 template <typename T>
 void interleave_strip(float* interleaved, const T* planar, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
-    interleaved[3 * i] = static_cast<float>(planar[i]);
-    interleaved[3 * i + 1] = static_cast<float>(planar[n + i]);
-    interleaved[3 * i + 2] = static_cast<float>(planar[2 * n + i]);
+    put(interleaved + 3 * i, planar + i);
+    put(interleaved + 3 * i + 1, planar + n + i);
+    put(interleaved + 3 * i + 2, planar + 2 * n + i);
   }
 }
 
@@ -223,9 +233,9 @@ void deinterleave_pixels(float* planar, const float* interleaved,
   if (height == 1 || width == 1) {
     const std::size_t n = height * width;
     for (std::size_t i = 0; i < n; ++i) {
-      planar[i] = interleaved[3 * i];
-      planar[n + i] = interleaved[3 * i + 1];
-      planar[2 * n + i] = interleaved[3 * i + 2];
+      put(planar + i, interleaved + 3 * i);
+      put(planar + n + i, interleaved + 3 * i + 1);
+      put(planar + 2 * n + i, interleaved + 3 * i + 2);
     }
     return;
   }

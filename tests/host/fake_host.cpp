@@ -9,6 +9,8 @@
 
 #if defined(__linux__)
 #include <dirent.h>
+#elif defined(_WIN32)
+#include <io.h>
 #endif
 
 struct mxArray_tag {
@@ -309,6 +311,13 @@ int open_descriptor_count() {
   int count = 0;
   while (readdir(dir) != nullptr) ++count;
   closedir(dir);
+  return count;
+#elif defined(_WIN32)
+  // The C runtime's descriptors: a FILE left open keeps one.
+  int count = 0;
+  for (int fd = 0; fd < 2048; ++fd) {
+    if (_get_osfhandle(fd) != -1) ++count;
+  }
   return count;
 #else
   return -1;

@@ -76,7 +76,8 @@ void reset();
 
 }  // namespace fake_host
 
-// Open descriptors of this process, or -1 where the platform cannot tell.
+// Open descriptors of this process (/proc/self/fd on Linux, the C
+// runtime's on Windows), or -1 where the platform cannot tell.
 int open_descriptor_count();
 
 #endif  // TESTS_HOST_FAKE_HOST_H

@@ -7,7 +7,9 @@
 // left when the host ends a call inside an allocation.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -91,6 +93,7 @@ class Entry : public ::testing::Test {
     expect_no_descriptor_left();
   }
 
+  // Where the platform cannot count descriptors, this check is skipped.
   void expect_no_descriptor_left() {
     EXPECT_EQ(open_descriptor_count(), descriptors_);
   }
@@ -125,13 +128,18 @@ TEST_F(Entry, SaveChecksInputsBeforeAcquiringAnything) {
        "Invalid inputs."},
       // A NUL would cut the path short and name another file.
       {2, image, nul_path, "rastsave:invalidInputs", "Invalid inputs."},
-      // Dimensions the header's 32-bit numbers cannot carry.
+      // A row count the header's 32-bit numbers cannot carry.
       {2, keep(fake_host::numeric(mxSINGLE_CLASS, {std::size_t{1} << 31, 0})),
        path, "rastsave:invalidInputs", "Invalid inputs."},
-      {2, keep(fake_host::numeric(mxSINGLE_CLASS, {0, 3 * (std::size_t{1} << 31)})),
-       path, "rastsave:invalidInputs", "Invalid inputs."},
   };
-  for (const input_case& c : cases) {
+  std::vector<input_case> all(std::begin(cases), std::end(cases));
+  // A width beyond it needs more columns than a 32-bit size_t can count.
+  if (sizeof(std::size_t) >= 8) {
+    const std::size_t columns = static_cast<std::size_t>(3 * (std::uint64_t{1} << 31));
+    all.push_back({2, keep(fake_host::numeric(mxSINGLE_CLASS, {0, columns})), path,
+                   "rastsave:invalidInputs", "Invalid inputs."});
+  }
+  for (const input_case& c : all) {
     const mxArray* in[2] = {c.first, c.second};
     const fake_host::outcome o =
         fake_host::call(rastsave_entry, 0, nullptr, c.count, in);
@@ -216,7 +224,10 @@ TEST_F(Entry, SaveConvertsEveryAcceptedLayout) {
 TEST_F(Entry, SaveOfAnUnsizableImageIsOutOfMemoryAndLeavesTheFileAlone) {
   const std::string path = scratch.file("entry_keep.pfm");
   put_file(path, "old");
-  const std::size_t side = float_map_max_dimension;
+  // Fits the header, not the address space: 2^31 - 1 squared on a 64-bit
+  // host, 65536 squared (48 GiB) on a 32-bit one.
+  const std::size_t side =
+      sizeof(std::size_t) < 8 ? std::size_t{65536} : float_map_max_dimension;
   const fake_host::outcome o =
       save(keep(fake_host::unbacked(mxSINGLE_CLASS, {side, 3 * side})), path);
   expect_report(o, "rastsave:outOfMemory", "Out of memory.", 1);
@@ -284,7 +295,9 @@ TEST_F(Entry, LoadFailuresCloseTheFileAndReleaseTheBuffer) {
 #endif
       {bad_magic, false, "rastload:headRead", "File Head Read Error"},
       {short_file, false, "rastload:bodyRead", "File Body Read Error"},
-      {huge, false, "rastload:bodyRead", "File Body Read Error"},
+      // 19.2 GB: too much for the file, or for a 32-bit size_t.
+      {huge, false, sizeof(std::size_t) < 8 ? "rastload:headRead" : "rastload:bodyRead",
+       sizeof(std::size_t) < 8 ? "File Head Read Error" : "File Body Read Error"},
       {good, true, "rastload:outputAlloc", "Unable to allocate output array."},
   };
   for (const load_case& c : cases) {

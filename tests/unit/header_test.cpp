@@ -145,8 +145,8 @@ TEST(SampleCount, ChecksElementAndByteCount) {
   EXPECT_EQ(count, 0u);
   EXPECT_FALSE(float_map_sample_count(SIZE_MAX / 12 + 1, 1, &count));
   EXPECT_TRUE(float_map_sample_count(SIZE_MAX / 12, 1, &count));
-  EXPECT_FALSE(float_map_sample_count(std::size_t{1} << 32,
-                                      std::size_t{1} << 32, &count));
+  const std::size_t half_width = std::size_t{1} << (4 * sizeof(std::size_t));
+  EXPECT_FALSE(float_map_sample_count(half_width, half_width, &count));
 }
 
 }  // namespace

@@ -26,10 +26,11 @@ TEST(LargeFile, PayloadPastFourGibibytesRoundTripsWhole) {
     GTEST_SKIP() << "a 32-bit size_t cannot hold a 4 GiB buffer";
   }
   // H x 1 pixels, 3 floats each: the smallest H whose payload passes 4 GiB.
-  const std::size_t height = (std::size_t{1} << 32) / 12 + 1;
+  const std::uint64_t four_gib = std::uint64_t{1} << 32;
+  const auto height = static_cast<std::size_t>(four_gib / 12 + 1);
   const std::size_t count = height * 3;
   const std::size_t payload = count * sizeof(float);
-  ASSERT_GT(payload, std::size_t{1} << 32);
+  ASSERT_GT(std::uint64_t{payload}, four_gib);
 
   scratch_folder scratch;
   std::error_code ec;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "floatmap.h"
@@ -20,8 +21,13 @@ std::vector<float> reference_interleave(const std::vector<T>& planar,
   for (std::size_t c = 0; c < w; ++c)
     for (std::size_t r = 0; r < h; ++r)
       for (std::size_t k = 0; k < 3; ++k)
-        out[(r * w + c) * 3 + k] =
-            static_cast<float>(planar[r + h * c + h * w * k]);
+        if constexpr (std::is_same<T, float>::value) {
+          // Bits, not values: an x87 load would quiet a signalling NaN.
+          std::memcpy(&out[(r * w + c) * 3 + k], &planar[r + h * c + h * w * k], 4);
+        } else {
+          out[(r * w + c) * 3 + k] =
+              static_cast<float>(planar[r + h * c + h * w * k]);
+        }
   return out;
 }
 

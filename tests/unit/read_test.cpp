@@ -24,6 +24,12 @@ std::string pixels(std::size_t floats) {
   return s;
 }
 
+// What a claim of more than 4 GiB gets: on a 64-bit host the file is
+// too short for it; on a 32-bit host the header is refused outright.
+const float_map_read beyond_32_bits = sizeof(std::size_t) < 8
+                                          ? float_map_read::head_error
+                                          : float_map_read::body_error;
+
 TEST(ReadFloatMap, ResultsForWholeFiles) {
   const read_case cases[] = {
       {"exact", "PF\n3\n2\n-1\n" + pixels(18), float_map_read::ok},
@@ -33,8 +39,11 @@ TEST(ReadFloatMap, ResultsForWholeFiles) {
        float_map_read::body_error},
       {"empty with one more byte", "PF\n0\n4\n-1\nx", float_map_read::ok},
       {"bad magic", "Pf\n3\n2\n-1\n" + pixels(18), float_map_read::head_error},
+      // 4.8 GB and 19.2 GB: refused by the size check, or by the header
+      // where a 32-bit size_t cannot count their bytes.
       {"huge claim in a tiny file", "PF\n20000\n20000\n-1.000000\n\x01\x02",
-       float_map_read::body_error},
+       beyond_32_bits},
+      {"larger claim", "PF\n40000\n40000\n-1\n" + pixels(3), beyond_32_bits},
       {"largest claim", "PF\n2147483647\n2147483647\n-1\n" + pixels(2),
        float_map_read::head_error},
   };

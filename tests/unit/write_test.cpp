@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ TEST_F(WriteFloatMap, MissingFolderFailsAndCreatesNothing) {
 // /dev/full accepts the open and buffered writes; the loss shows only when
 // the buffer is flushed, for a small image at the close.
 TEST_F(WriteFloatMap, FullDiskFailsSmallAndLargeImages) {
+#if !defined(__linux__)
+  GTEST_SKIP() << "needs /dev/full, which only Linux has";
+#endif
   for (std::size_t side : {4u, 1024u}) {
     std::vector<float> pixels(side * side * 3, 2.0f);
     EXPECT_FALSE(write_float_map("/dev/full", pixels.data(), side, side))
@@ -88,6 +92,41 @@ TEST_F(WriteFloatMap, FullDiskFailsSmallAndLargeImages) {
 TEST_F(WriteFloatMap, DirectoryPathFails) {
   const float px[3] = {1, 2, 3};
   EXPECT_FALSE(write_float_map(scratch.path().c_str(), px, 1, 1));
+}
+
+// Binary mode: floats whose bytes are line feeds, carriage returns,
+// Ctrl-Z and NUL reach the file and come back unchanged. A text-mode
+// stream on Windows would write each LF as CR LF and stop reading at
+// Ctrl-Z.
+TEST_F(WriteFloatMap, ControlBytesInThePayloadSurviveBothWays) {
+  const unsigned char patterns[][4] = {
+      {0x0A, 0x0A, 0x0A, 0x0A}, {0x0D, 0x0A, 0x0D, 0x0A}, {0x1A, 0x1A, 0x1A, 0x1A},
+      {0x00, 0x00, 0x00, 0x00}, {0x1A, 0x0D, 0x00, 0x0A}, {0x0A, 0x00, 0x1A, 0x3F},
+  };
+  std::vector<float> pixels;
+  std::string payload;
+  for (int repeat = 0; repeat < 4; ++repeat) {
+    for (const auto& bytes : patterns) {
+      float v;
+      std::memcpy(&v, bytes, sizeof v);
+      pixels.push_back(v);
+      payload.append(reinterpret_cast<const char*>(bytes), 4);
+    }
+  }
+  const std::size_t height = pixels.size() / 3;  // W = 1
+  const std::string path = temp_path("control_bytes.pfm");
+  ASSERT_TRUE(write_float_map(path.c_str(), pixels.data(), height, 1));
+  const std::string header = "PF\n1\n" + std::to_string(height) + "\n-1.000000\n";
+  EXPECT_EQ(file_bytes(path), header + payload);
+
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  float_map_layout layout{};
+  ASSERT_EQ(probe_float_map(f, &layout), float_map_read::ok);
+  std::vector<float> back(layout.count);
+  ASSERT_EQ(read_float_map(f, layout, back.data()), float_map_read::ok);
+  std::fclose(f);
+  EXPECT_EQ(std::memcmp(back.data(), pixels.data(), payload.size()), 0);
 }
 
 }  // namespace
