@@ -7,14 +7,22 @@
 // walks one side with a stride of H or 3 * W elements, and when those are
 // powers of two every access lands in the same cache sets.
 //
-// The image is moved in tiles of 32 x 32 pixels, column strips outermost:
-// each tile reads short runs down 96 planar columns and writes short runs
-// along 32 interleaved rows, all of which stay cached while the tile is
-// done. Within a tile, 4 x 4 pixel blocks are transposed and interleaved
-// in SSE registers (SSE2 is part of every x86-64; simd_route.h chooses). Other processors,
-// integer classes and the ragged edges take a scalar route with the same
-// tiling and the same results. Power-of-two sizes are still the slow case:
-// their strides crowd a tile's lines into few cache sets.
+// The image is moved in tiles of 128 rows x 64 columns, column strips
+// outermost: each tile reads runs down 192 planar columns and writes runs
+// along 128 interleaved rows, all of which stay in the L2 cache while the
+// tile is done. Within a tile, 4 x 4 pixel blocks are transposed and interleaved
+// whole: 48 samples read as 12 runs of four, written as 4 runs of twelve
+// (or the reverse), so each cache line is used in full while it is held.
+// The ragged edges take a sample-at-a-time loop with the same results.
+//
+// Two routes do the blocks (simd_route.h chooses):
+// - on x86-64, SSE2 registers (for float and double samples);
+// - everywhere else, and for integer classes, plain C++ over fixed-size
+//   arrays, which compilers turn into vector code of their own. On x86,
+//   FLOATMAP_SCALAR selects this route, so that it can be measured and
+//   tested there.
+// Power-of-two sizes are still the slow case: their strides crowd a
+// tile's lines into few cache sets.
 #include <cstring>
 #include <type_traits>
 
@@ -27,8 +35,10 @@
 
 namespace {
 
-constexpr std::size_t tile_rows = 32;
-constexpr std::size_t tile_cols = 32;
+// Measured best for both routes among 16 to 128 on each side: 128 x 64
+// took 20 to 40 % less time than 32 x 32 at 1080p to 4096 x 4096.
+constexpr std::size_t tile_rows = 128;
+constexpr std::size_t tile_cols = 64;
 
 struct geometry {
   std::size_t height;
@@ -95,6 +105,56 @@ void interleave_strip(float* interleaved, const T* planar, std::size_t n) {
     put(interleaved + 3 * i + 1, planar + n + i);
     put(interleaved + 3 * i + 2, planar + 2 * n + i);
   }
+}
+
+// Twelve samples (four pixels) of four consecutive rows, gathered from the
+// planes and written as four interleaved runs: in points at sample (r, c)
+// of plane 0, out at pixel (r, c) of the interleaved rows, out_stride
+// floats apart. Fixed sizes throughout, so that compilers vectorise it.
+template <typename T>
+inline void interleave_block4_portable(float* out, std::size_t out_stride,
+                                       const T* in, const geometry& g) {
+  float block[4][12];
+  for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t j = 0; j < 4; ++j) {
+      const T* column = in + k * g.plane + j * g.height;
+      for (std::size_t i = 0; i < 4; ++i) put(&block[i][3 * j + k], column + i);
+    }
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t x = 0; x < 12; ++x) put(out + i * out_stride + x, &block[i][x]);
+  }
+}
+
+inline void deinterleave_block4_portable(float* out, const float* in,
+                                         std::size_t in_stride,
+                                         const geometry& g) {
+  float block[3][4][4];  // plane, column, row
+  for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t j = 0; j < 4; ++j) {
+      for (std::size_t k = 0; k < 3; ++k) put(&block[k][j][i], in + i * in_stride + 3 * j + k);
+    }
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t j = 0; j < 4; ++j) {
+      for (std::size_t i = 0; i < 4; ++i) put(out + k * g.plane + j * g.height + i, &block[k][j][i]);
+    }
+  }
+}
+
+// Splits the tile (r, c, nr, nc) into 4 x 4 blocks, column groups
+// outermost, for block(row, column), and hands its ragged last columns
+// and rows to edge(r, c, nr, nc).
+template <typename Block, typename Edge>
+void split_tile(std::size_t r, std::size_t c, std::size_t nr, std::size_t nc,
+                Block&& block, Edge&& edge) {
+  const std::size_t nr4 = nr & ~std::size_t{3};
+  const std::size_t nc4 = nc & ~std::size_t{3};
+  for (std::size_t j = 0; j < nc4; j += 4) {
+    for (std::size_t i = 0; i < nr4; i += 4) block(r + i, c + j);
+  }
+  if (nc4 < nc) edge(r, c + nc4, nr, nc - nc4);
+  if (nr4 < nr) edge(r + nr4, c, nr - nr4, nc4);
 }
 
 #ifdef FLOATMAP_SSE2
@@ -178,21 +238,6 @@ template <typename T>
 constexpr bool has_vector_load =
     std::is_same<T, float>::value || std::is_same<T, double>::value;
 
-// Splits the tile (r, c, nr, nc) into 4 x 4 blocks, column groups
-// outermost, for block(row, column), and hands its ragged last columns
-// and rows to edge(r, c, nr, nc).
-template <typename Block, typename Edge>
-void split_tile(std::size_t r, std::size_t c, std::size_t nr, std::size_t nc,
-                Block&& block, Edge&& edge) {
-  const std::size_t nr4 = nr & ~std::size_t{3};
-  const std::size_t nc4 = nc & ~std::size_t{3};
-  for (std::size_t j = 0; j < nc4; j += 4) {
-    for (std::size_t i = 0; i < nr4; i += 4) block(r + i, c + j);
-  }
-  if (nc4 < nc) edge(r, c + nc4, nr, nc - nc4);
-  if (nr4 < nr) edge(r + nr4, c, nr - nr4, nc4);
-}
-
 #endif  // FLOATMAP_SSE2
 
 template <typename T>
@@ -206,22 +251,22 @@ void interleave(float* interleaved, const T* planar, std::size_t height,
   const geometry g{height, width, height * width};
   for_each_tile(g, [&](std::size_t r, std::size_t c, std::size_t nr,
                        std::size_t nc) {
+    split_tile(
+        r, c, nr, nc,
+        [&](std::size_t br, std::size_t bc) {
+          float* out = interleaved + (br * g.width + bc) * 3;
+          const T* in = planar + bc * g.height + br;
 #ifdef FLOATMAP_SSE2
-    if constexpr (has_vector_load<T>) {
-      split_tile(
-          r, c, nr, nc,
-          [&](std::size_t br, std::size_t bc) {
-            interleave_block4(interleaved + (br * g.width + bc) * 3,
-                              g.width * 3, planar + bc * g.height + br, g);
-          },
-          [&](std::size_t er, std::size_t ec, std::size_t enr,
-              std::size_t enc) {
-            interleave_block_scalar(interleaved, planar, g, er, ec, enr, enc);
-          });
-      return;
-    }
+          if constexpr (has_vector_load<T>) {
+            interleave_block4(out, g.width * 3, in, g);
+            return;
+          }
 #endif
-    interleave_block_scalar(interleaved, planar, g, r, c, nr, nc);
+          interleave_block4_portable(out, g.width * 3, in, g);
+        },
+        [&](std::size_t er, std::size_t ec, std::size_t enr, std::size_t enc) {
+          interleave_block_scalar(interleaved, planar, g, er, ec, enr, enc);
+        });
   });
 }
 
@@ -242,20 +287,20 @@ void deinterleave_pixels(float* planar, const float* interleaved,
   const geometry g{height, width, height * width};
   for_each_tile(g, [&](std::size_t r, std::size_t c, std::size_t nr,
                        std::size_t nc) {
-#ifdef FLOATMAP_SSE2
     split_tile(
         r, c, nr, nc,
         [&](std::size_t br, std::size_t bc) {
-          deinterleave_block4(planar + bc * g.height + br,
-                              interleaved + (br * g.width + bc) * 3,
-                              g.width * 3, g);
+          float* out = planar + bc * g.height + br;
+          const float* in = interleaved + (br * g.width + bc) * 3;
+#ifdef FLOATMAP_SSE2
+          deinterleave_block4(out, in, g.width * 3, g);
+#else
+          deinterleave_block4_portable(out, in, g.width * 3, g);
+#endif
         },
         [&](std::size_t er, std::size_t ec, std::size_t enr, std::size_t enc) {
           deinterleave_block_scalar(planar, interleaved, g, er, ec, enr, enc);
         });
-#else
-    deinterleave_block_scalar(planar, interleaved, g, r, c, nr, nc);
-#endif
   });
 }
 

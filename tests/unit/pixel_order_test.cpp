@@ -86,7 +86,8 @@ TEST(PixelOrder, EmptyImageTouchesNeitherBlock) {
 const std::pair<std::size_t, std::size_t> shapes[] = {
     {1, 1},   {2, 3},   {3, 2},   {1, 37},  {37, 1},  {15, 17},
     {16, 16}, {17, 15}, {32, 64}, {64, 32}, {33, 65}, {256, 256},
-    {255, 257}, {1, 1024}, {1024, 1}, {100, 3}, {3, 100}};
+    {255, 257}, {129, 65}, {127, 63}, {131, 130}, {1, 1024}, {1024, 1},
+    {100, 3},   {3, 100}};
 
 TEST(PixelOrder, SingleMatchesReferenceAndRoundTripsBitForBit) {
   unsigned seed = 1;
