@@ -156,31 +156,22 @@ void compare_routes(benchmark::State& state, Native native, Portable portable) {
   state.counters["port/memcpy"] = m_port / m_copy;
 }
 
+template <typename Source>
+using route_fn = void (*)(float*, const Source*, std::size_t, std::size_t);
+
 void routes_single(benchmark::State& state) {
-  compare_routes<float, false>(
-      state,
-      [](float* d, const float* s, std::size_t h, std::size_t w) { interleave_planes(d, s, h, w); },
-      [](float* d, const float* s, std::size_t h, std::size_t w) {
-        portable_interleave_planes(d, s, h, w);
-      });
+  compare_routes<float, false>(state, route_fn<float>{interleave_planes},
+                               route_fn<float>{portable_interleave_planes});
 }
 
 void routes_double(benchmark::State& state) {
-  compare_routes<double, false>(
-      state,
-      [](float* d, const double* s, std::size_t h, std::size_t w) { interleave_planes(d, s, h, w); },
-      [](float* d, const double* s, std::size_t h, std::size_t w) {
-        portable_interleave_planes(d, s, h, w);
-      });
+  compare_routes<double, false>(state, route_fn<double>{interleave_planes},
+                                route_fn<double>{portable_interleave_planes});
 }
 
 void routes_deinterleave(benchmark::State& state) {
-  compare_routes<float, true>(
-      state,
-      [](float* d, const float* s, std::size_t h, std::size_t w) { deinterleave_pixels(d, s, h, w); },
-      [](float* d, const float* s, std::size_t h, std::size_t w) {
-        portable_deinterleave_pixels(d, s, h, w);
-      });
+  compare_routes<float, true>(state, route_fn<float>{deinterleave_pixels},
+                              route_fn<float>{portable_deinterleave_pixels});
 }
 
 void register_all() {
