@@ -21,5 +21,17 @@ function test_help ()
       assert (! isempty (strfind (text, piece{1})), "help %s lacks '%s'", name, piece{1});
     end
   end
+  % help of the toolbox folder shows Contents.m: its name, its version
+  % (the one in the package DESCRIPTION) and both functions.
+  root = fullfile (fileparts (mfilename ("fullpath")), "..", "..");
+  version = regexp (fileread (fullfile (root, "package", "DESCRIPTION")), ...
+                    'Version: *(\S+)', "tokens", "once"){1};
+  toolbox = fileparts (which ("rastsave"));
+  listing = evalc ("help (toolbox)");  % a folder's help is printed, not returned
+  for piece = {"floatmap: float-map image files", ["Version " version], ...
+               "rastsave - ", "rastload - "}
+    assert (! isempty (strfind (listing, piece{1})), "help of %s lacks '%s'", ...
+            toolbox, piece{1});
+  end
   disp ("test_help: ok");
 end

@@ -289,7 +289,10 @@ TEST_F(Entry, LoadFailuresCloseTheFileAndReleaseTheBuffer) {
   } cases[] = {
       {scratch.file("entry_missing.pfm"), false, "rastload:fileOpen",
        "File Open Error"},
-#if !defined(_WIN32)
+#if defined(_WIN32)
+      // Windows refuses to open a folder as a file.
+      {scratch.path(), false, "rastload:fileOpen", "File Open Error"},
+#else
       // A folder opens for reading but yields no header.
       {scratch.path(), false, "rastload:headRead", "File Head Read Error"},
 #endif
