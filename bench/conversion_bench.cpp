@@ -174,38 +174,35 @@ void routes_deinterleave(benchmark::State& state) {
                               route_fn<float>{portable_deinterleave_pixels});
 }
 
+using routine_fn = void (*)(benchmark::State&);
+
+// One row: name/HxW, timed by hand, in ms.
+benchmark::internal::Benchmark* add_row(const char* name, routine_fn routine,
+                                        std::size_t h, std::size_t w) {
+  const std::string label =
+      std::string(name) + "/" + std::to_string(h) + "x" + std::to_string(w);
+  return benchmark::RegisterBenchmark(label.c_str(), routine)
+      ->Args({static_cast<int64_t>(h), static_cast<int64_t>(w)})
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
 void register_all() {
   const std::pair<std::size_t, std::size_t> route_sizes[] = {
       {4096, 4096}, {4097, 4095}, {3000, 4000}, {1080, 1920}};
-  const std::pair<const char*, void (*)(benchmark::State&)> compared[] = {
+  const std::pair<const char*, routine_fn> compared[] = {
       {"routes/interleave_planes/single", routes_single},
       {"routes/interleave_planes/double", routes_double},
       {"routes/deinterleave_pixels", routes_deinterleave}};
   for (auto [name, routine] : compared) {
-    for (auto [h, w] : route_sizes) {
-      const std::string label = std::string(name) + "/" + std::to_string(h) +
-                                "x" + std::to_string(w);
-      benchmark::RegisterBenchmark(label.c_str(), routine)
-          ->Args({static_cast<int64_t>(h), static_cast<int64_t>(w)})
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(21);  // 3 rounds of 7
-    }
+    for (auto [h, w] : route_sizes) add_row(name, routine, h, w)->Iterations(21);  // 3 rounds of 7
   }
-  const std::pair<const char*, void (*)(benchmark::State&)> routines[] = {
+  const std::pair<const char*, routine_fn> routines[] = {
       {"interleave_planes/single", interleave_single},
       {"interleave_planes/double", interleave_double},
       {"deinterleave_pixels", deinterleave}};
   for (auto [name, routine] : routines) {
-    for (auto [h, w] : sizes) {
-      const std::string label = std::string(name) + "/" + std::to_string(h) +
-                                "x" + std::to_string(w);
-      benchmark::RegisterBenchmark(label.c_str(), routine)
-          ->Args({static_cast<int64_t>(h), static_cast<int64_t>(w)})
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond)
-          ->MinTime(0.5);
-    }
+    for (auto [h, w] : sizes) add_row(name, routine, h, w)->MinTime(0.5);
   }
 }
 
