@@ -15,12 +15,14 @@
 // (or the reverse), so each cache line is used in full while it is held.
 // The ragged edges take a sample-at-a-time loop with the same results.
 //
-// Two routes do the blocks (simd_route.h chooses):
+// Three routes do the blocks (simd_route.h chooses):
 // - on x86-64, SSE2 registers (for float and double samples);
+// - on ARM64, NEON registers, the same blocks with vld3q/vst3q doing the
+//   three-way split and merge;
 // - everywhere else, and for integer classes, plain C++ over fixed-size
-//   arrays, which compilers turn into vector code of their own. On x86,
-//   FLOATMAP_SCALAR selects this route, so that it can be measured and
-//   tested there.
+//   arrays, which compilers turn into vector code of their own.
+//   FLOATMAP_SCALAR selects this route on x86 and ARM64 too, so that it
+//   can be measured and tested there.
 // Power-of-two sizes are still the slow case: their strides crowd a
 // tile's lines into few cache sets.
 #include <cstring>
@@ -29,8 +31,10 @@
 #include "floatmap.h"
 #include "simd_route.h"
 
-#ifdef FLOATMAP_SSE2
+#if defined(FLOATMAP_SSE2)
 #include <emmintrin.h>
+#elif defined(FLOATMAP_NEON)
+#include <arm_neon.h>
 #endif
 
 namespace {
@@ -126,9 +130,9 @@ inline void interleave_block4_portable(float* out, std::size_t out_stride,
   }
 }
 
-inline void deinterleave_block4_portable(float* out, const float* in,
-                                         std::size_t in_stride,
-                                         const geometry& g) {
+// Unused where a vector route deinterleaves.
+[[maybe_unused]] inline void deinterleave_block4_portable(
+    float* out, const float* in, std::size_t in_stride, const geometry& g) {
   float block[3][4][4];  // plane, column, row
   for (std::size_t i = 0; i < 4; ++i) {
     for (std::size_t j = 0; j < 4; ++j) {
@@ -240,6 +244,64 @@ constexpr bool has_vector_load =
 
 #endif  // FLOATMAP_SSE2
 
+#ifdef FLOATMAP_NEON
+
+// Four consecutive samples as floats.
+inline float32x4_t load4(const float* p) { return vld1q_f32(p); }
+inline float32x4_t load4(const double* p) {
+  // fcvtn rounds to nearest, as the C++ conversion does.
+  return vcombine_f32(vcvt_f32_f64(vld1q_f64(p)), vcvt_f32_f64(vld1q_f64(p + 2)));
+}
+
+// Transposes the 4 x 4 block held as four vectors.
+inline void transpose4(float32x4_t v[4]) {
+  const float32x4x2_t a = vtrnq_f32(v[0], v[1]);
+  const float32x4x2_t b = vtrnq_f32(v[2], v[3]);
+  v[0] = vcombine_f32(vget_low_f32(a.val[0]), vget_low_f32(b.val[0]));
+  v[1] = vcombine_f32(vget_low_f32(a.val[1]), vget_low_f32(b.val[1]));
+  v[2] = vcombine_f32(vget_high_f32(a.val[0]), vget_high_f32(b.val[0]));
+  v[3] = vcombine_f32(vget_high_f32(a.val[1]), vget_high_f32(b.val[1]));
+}
+
+// As interleave_block4 of the SSE2 route: vst3q writes each row's four
+// pixels interleaved.
+template <typename T>
+inline void interleave_block4(float* out, std::size_t out_stride, const T* in,
+                              const geometry& g) {
+  float32x4_t planes[3][4];
+  for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t j = 0; j < 4; ++j) planes[k][j] = load4(in + k * g.plane + j * g.height);
+    transpose4(planes[k]);
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    float32x4x3_t pixels;
+    pixels.val[0] = planes[0][i];
+    pixels.val[1] = planes[1][i];
+    pixels.val[2] = planes[2][i];
+    vst3q_f32(out + i * out_stride, pixels);
+  }
+}
+
+// vld3q splits each row's four pixels into their channels.
+inline void deinterleave_block4(float* out, const float* in,
+                                std::size_t in_stride, const geometry& g) {
+  float32x4_t planes[3][4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    const float32x4x3_t pixels = vld3q_f32(in + i * in_stride);
+    for (std::size_t k = 0; k < 3; ++k) planes[k][i] = pixels.val[k];
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    transpose4(planes[k]);
+    for (std::size_t j = 0; j < 4; ++j) vst1q_f32(out + k * g.plane + j * g.height, planes[k][j]);
+  }
+}
+
+template <typename T>
+constexpr bool has_vector_load =
+    std::is_same<T, float>::value || std::is_same<T, double>::value;
+
+#endif  // FLOATMAP_NEON
+
 template <typename T>
 void interleave(float* interleaved, const T* planar, std::size_t height,
                 std::size_t width) {
@@ -256,7 +318,7 @@ void interleave(float* interleaved, const T* planar, std::size_t height,
         [&](std::size_t br, std::size_t bc) {
           float* out = interleaved + (br * g.width + bc) * 3;
           const T* in = planar + bc * g.height + br;
-#ifdef FLOATMAP_SSE2
+#if defined(FLOATMAP_SSE2) || defined(FLOATMAP_NEON)
           if constexpr (has_vector_load<T>) {
             interleave_block4(out, g.width * 3, in, g);
             return;
@@ -292,7 +354,7 @@ void deinterleave_pixels(float* planar, const float* interleaved,
         [&](std::size_t br, std::size_t bc) {
           float* out = planar + bc * g.height + br;
           const float* in = interleaved + (br * g.width + bc) * 3;
-#ifdef FLOATMAP_SSE2
+#if defined(FLOATMAP_SSE2) || defined(FLOATMAP_NEON)
           deinterleave_block4(out, in, g.width * 3, g);
 #else
           deinterleave_block4_portable(out, in, g.width * 3, g);

@@ -10,11 +10,10 @@ failed=0
 check() {
   expect=$1
   shift
-  if "$cxx" -E -dM -undef "$@" "$root/floatmap/simd_route.h" | grep -q '^#define FLOATMAP_SSE2 '; then
-    got=sse2
-  else
-    got=portable
-  fi
+  macros=$("$cxx" -E -dM -undef "$@" "$root/floatmap/simd_route.h")
+  got=portable
+  printf '%s\n' "$macros" | grep -q '^#define FLOATMAP_SSE2 ' && got=sse2
+  printf '%s\n' "$macros" | grep -q '^#define FLOATMAP_NEON ' && got=neon
   if [ "$got" = "$expect" ]; then
     echo "ok: $* -> $got"
   else
@@ -25,8 +24,11 @@ check() {
 check sse2 -D__x86_64__ -D__SSE2__                         # GCC, Clang on x86-64
 check sse2 -D_MSC_VER=1938 -D_WIN32 -D_WIN64 -D_M_X64=100 -D_M_AMD64=100   # MSVC x64
 check portable -D_MSC_VER=1938 -D_WIN32 -D_M_IX86=600      # MSVC 32-bit x86
-check portable -D_MSC_VER=1938 -D_WIN32 -D_WIN64 -D_M_ARM64=1  # MSVC ARM64
-check portable -D__aarch64__ -D__ARM_NEON                  # Clang, GCC on ARM64
+check neon -D_MSC_VER=1938 -D_WIN32 -D_WIN64 -D_M_ARM64=1  # MSVC ARM64
+check neon -D__aarch64__ -D__ARM_NEON              # Clang, GCC on ARM64
+check portable -D__aarch64__                               # ARM64 without NEON
+check portable -D__arm__ -D__ARM_NEON                      # 32-bit ARM
+check portable -D__aarch64__ -D__ARM_NEON -DFLOATMAP_SCALAR  # forced portable
 check portable -D__i386__                                  # g++ -m32 without SSE2
 check portable -D__x86_64__ -D__SSE2__ -DFLOATMAP_SCALAR   # forced portable
 check portable -D_M_X64=100 -DFLOATMAP_SCALAR
