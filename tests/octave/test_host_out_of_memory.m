@@ -16,6 +16,12 @@ function test_host_out_of_memory ()
   h = 10000;
   w = 10000;
   big = scratch_file ("big.pfm");
+  [status, df] = system (sprintf ("df -Pk '%s' | tail -n 1", fileparts (big)));
+  free_kib = sscanf (df, "%*s %*d %*d %d");
+  if (status != 0 || isempty (free_kib) || free_kib < 1.3e6)
+    printf ("skipped: needs 1.3 GB free beside %s\n", big);
+    exit (77);   % CTest counts this as skipped
+  end
   fid = fopen (big, "wb");
   fprintf (fid, "PF\n%d\n%d\n-1.000000\n", w, h);
   chunk = zeros (h * w * 3 / 20, 1, "single");
