@@ -10,9 +10,10 @@
 // The image is moved in tiles of 128 rows x 64 columns, column strips
 // outermost: each tile reads runs down 192 planar columns and writes runs
 // along 128 interleaved rows, all of which stay in the L2 cache while the
-// tile is done. Within a tile, 4 x 4 pixel blocks are transposed and interleaved
-// whole: 48 samples read as 12 runs of four, written as 4 runs of twelve
-// (or the reverse), so each cache line is used in full while it is held.
+// tile is done. Within a tile, 4 x 4 pixel blocks are transposed and
+// interleaved whole: 48 samples read as 12 runs of four, written as 4
+// runs of twelve (or the reverse), so each cache line is used in full
+// while it is held.
 // The ragged edges take a sample-at-a-time loop with the same results.
 //
 // Three routes do the blocks (simd_route.h chooses):
@@ -60,6 +61,11 @@ void for_each_tile(const geometry& g, Tile&& tile) {
     }
   }
 }
+
+// The sample types the vector routes load directly.
+template <typename T>
+constexpr bool has_vector_load =
+    std::is_same<T, float>::value || std::is_same<T, double>::value;
 
 // Stores one sample as a float. A float is copied as its bits: through
 // an x87 register (32-bit x86 without SSE) a signalling NaN would come
@@ -238,10 +244,6 @@ inline void deinterleave_block4(float* out, const float* in,
   }
 }
 
-template <typename T>
-constexpr bool has_vector_load =
-    std::is_same<T, float>::value || std::is_same<T, double>::value;
-
 #endif  // FLOATMAP_SSE2
 
 #ifdef FLOATMAP_NEON
@@ -295,10 +297,6 @@ inline void deinterleave_block4(float* out, const float* in,
     for (std::size_t j = 0; j < 4; ++j) vst1q_f32(out + k * g.plane + j * g.height, planes[k][j]);
   }
 }
-
-template <typename T>
-constexpr bool has_vector_load =
-    std::is_same<T, float>::value || std::is_same<T, double>::value;
 
 #endif  // FLOATMAP_NEON
 
