@@ -81,7 +81,7 @@ build() {
   $cxx $objects $gt $link -o "$dir/unit_tests.exe" &&
   $cxx "$dir/pixel_order_test.o" "$dir/pixel_order_scalar.o" $gt $link \
     -o "$dir/pixel_order_scalar_tests.exe" &&
-  $cxx "$dir/large_file_test.o" $core "$dir/pixel_order.o" $gt $link \
+  $cxx "$dir/large_file_test.o" $core $gt $link \
     -o "$dir/large_file_tests.exe"
 }
 
