@@ -62,10 +62,12 @@ void for_each_tile(const geometry& g, Tile&& tile) {
   }
 }
 
+#if defined(FLOATMAP_SSE2) || defined(FLOATMAP_NEON)
 // The sample types the vector routes load directly.
 template <typename T>
 constexpr bool has_vector_load =
     std::is_same<T, float>::value || std::is_same<T, double>::value;
+#endif
 
 // Stores one sample as a float. A float is copied as its bits: through
 // an x87 register (32-bit x86 without SSE) a signalling NaN would come
