@@ -63,7 +63,7 @@ void for_each_tile(const geometry& g, Tile&& tile) {
   }
 }
 
-#if defined(FLOATMAP_SSE2) || defined(FLOATMAP_NEON)
+#ifdef FLOATMAP_VECTOR
 // The sample types the vector routes load directly.
 template <typename T>
 constexpr bool has_vector_load =
@@ -327,7 +327,7 @@ void interleave(float* interleaved, const T* planar, std::size_t height,
         [&](std::size_t br, std::size_t bc) {
           float* out = interleaved + (br * g.width + bc) * 3;
           const T* in = planar + bc * g.height + br;
-#if defined(FLOATMAP_SSE2) || defined(FLOATMAP_NEON)
+#ifdef FLOATMAP_VECTOR
           if constexpr (has_vector_load<T>) {
             interleave_block4(out, g.width * 3, in, g);
             return;
@@ -363,7 +363,7 @@ void deinterleave_pixels(float* planar, const float* interleaved,
         [&](std::size_t br, std::size_t bc) {
           float* out = planar + bc * g.height + br;
           const float* in = interleaved + (br * g.width + bc) * 3;
-#if defined(FLOATMAP_SSE2) || defined(FLOATMAP_NEON)
+#ifdef FLOATMAP_VECTOR
           deinterleave_block4(out, in, g.width * 3, g);
 #else
           deinterleave_block4_portable(out, in, g.width * 3, g);

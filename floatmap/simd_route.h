@@ -20,4 +20,9 @@
 #define FLOATMAP_NEON 1
 #endif
 
+// Either vector route: it moves float and double blocks in registers.
+#if defined(FLOATMAP_SSE2) || defined(FLOATMAP_NEON)
+#define FLOATMAP_VECTOR 1
+#endif
+
 #endif  // FLOATMAP_SIMD_ROUTE_H
