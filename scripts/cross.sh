@@ -56,6 +56,9 @@ compile() {
 build() {
   dir=$out/$1
   mkdir -p "$dir"
+  # Programs are linked afresh each time, so a failed build never leaves
+  # an earlier run's programs to be tested as if they were this one's.
+  rm -f "$dir"/*.exe
   i="-I$root/floatmap -I$root/host -I$root/tests/host -I$root/tests/unit -I$gtest/include"
   compile "$dir/gtest-all.o" "$gtest/src/gtest-all.cc" -I"$gtest" -I"$gtest/include" &&
   compile "$dir/gtest_main.o" "$gtest/src/gtest_main.cc" -I"$gtest/include" || return 1
