@@ -48,7 +48,8 @@ fuzz:
 	mkdir -p $(FUZZ_DIR) fuzz/findings
 	clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined \
 	  -fno-sanitize-recover=undefined -Ifloatmap fuzz/fuzz_load.cpp \
-	  floatmap/floatmap.cpp floatmap/pixel_order.cpp floatmap/pixel_buffer.cpp \
+	  floatmap/floatmap.cpp floatmap/file_path.cpp floatmap/pixel_order.cpp \
+	  floatmap/pixel_buffer.cpp \
 	  -o $(FUZZ_DIR)/fuzz_load
 	sh fuzz/make_corpus.sh $(FUZZ_DIR)/seeds
 	mkdir -p $(FUZZ_DIR)/corpus

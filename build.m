@@ -9,9 +9,13 @@ function build(varargin)
 %   Under MATLAB (R2017b or later) the extensions are built for separate
 %   complex data and 64-bit array dimensions: mex -R2017b, or
 %   -largeArrayDims before R2018a. Under Octave they are built with
-%   -O3 -std=c++17 after mkoctfile's default flags (or CXXFLAGS).
+%   -O3 -std=c++11 after mkoctfile's default flags (or CXXFLAGS).
 %
-%   A failed compile stops with the compiler's error.
+%   Both functions are cleared from memory before anything is linked or
+%   removed, and again afterwards, so that the next call runs what was
+%   built. A failed compile stops with the compiler's error, and a file
+%   that cannot be removed (on Windows, an extension still loaded by
+%   another program) stops with an error that names it.
 
 root = fileparts(mfilename('fullpath'));
 here = pwd();
@@ -23,16 +27,26 @@ toolbox = fullfile(root, 'toolbox');
 names = {'rastsave', 'rastload'};
 entries = {fullfile('save', 'rastsave.cpp'), fullfile('load', 'rastload.cpp')};
 core = {fullfile('floatmap', 'floatmap.cpp'), ...
+        fullfile('floatmap', 'file_path.cpp'), ...
         fullfile('floatmap', 'pixel_order.cpp'), ...
         fullfile('floatmap', 'pixel_buffer.cpp')};
+
+% A loaded extension is locked on Windows, and a function already looked
+% up (the help file before a first build) would keep answering calls.
+unload(names);
+finish = onCleanup(@() unload(names));  %#ok<NASGU> again once built
 
 if any(strcmp(varargin, 'clean'))
   for i = 1:numel(names)
     built = fullfile(toolbox, [names{i} '.' mexext()]);
-    if exist(built, 'file')
-      delete(built);
-      fprintf('removed %s\n', built);
+    if exist(built, 'file') == 0
+      continue;
     end
+    delete(built);
+    if exist(built, 'file') ~= 0
+      error('build:removeFailed', 'could not remove %s: is it in use?', built);
+    end
+    fprintf('removed %s\n', built);
   end
   return;
 end
@@ -58,7 +72,7 @@ if is_octave
   if isempty(base_flags)
     base_flags = strtrim(mkoctfile('-p', 'CXXFLAGS'));
   end
-  setenv('CXXFLAGS', [base_flags ' -O3 -std=c++17']);
+  setenv('CXXFLAGS', [base_flags ' -O3 -std=c++11']);
 else
   % Separate complex data and 64-bit dimensions: -R2017b from R2018a on,
   % -largeArrayDims before, where -R2017b is not yet an option.
@@ -68,12 +82,9 @@ else
     api = '-R2017b';
   end
   flags = [{api, '-O'}, flags];
-  % MinGW-w64, GCC and Xcode's clang read CXXFLAGS; MSVC reads COMPFLAGS.
-  % Each compiler ignores the other's variable.
-  flags{end + 1} = 'CXXFLAGS=$CXXFLAGS -std=c++17';
-  if ispc()
-    flags{end + 1} = 'COMPFLAGS=$COMPFLAGS /std:c++17';
-  end
+  % MinGW-w64, GCC and Xcode's clang read CXXFLAGS; MSVC reads COMPFLAGS
+  % and needs nothing, as its oldest mode is newer than C++11.
+  flags{end + 1} = 'CXXFLAGS=$CXXFLAGS -std=c++11';
 end
 
 for i = 1:numel(names)
@@ -87,5 +98,12 @@ for i = 1:numel(names)
     fprintf('\n');  % the compiler's last line may not end in a line feed
   end
   fprintf('built %s\n', fullfile(toolbox, [names{i} '.' mexext()]));
+end
+end
+
+function unload(names)
+% Clears the functions from memory, unloading their extensions.
+for i = 1:numel(names)
+  clear(names{i});
 end
 end

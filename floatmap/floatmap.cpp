@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "file_path.h"
+
 #if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__)
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the payload is read and written in host order, which must "
@@ -54,7 +56,7 @@ bool write_float_map(const char* path, const float* pixels,
       !float_map_sample_count(height, width, &count)) {
     return false;
   }
-  std::FILE* file = std::fopen(path, "wb");
+  std::FILE* file = open_for_writing(path);
   if (file == nullptr) return false;
   const bool header_ok =
       std::fprintf(file, "PF\n%d\n%d\n-1.000000\n", static_cast<int>(width),
@@ -181,15 +183,36 @@ float_map_read probe_float_map(std::FILE* stream, float_map_layout* layout) {
 float_map_read read_float_map(std::FILE* stream,
                               const float_map_layout& layout, float* pixels) {
   float_map_layout now{};
-  const float_map_read probed = probe_float_map(stream, &now);
-  if (probed != float_map_read::ok) return probed;
-  if (now.width != layout.width || now.height != layout.height ||
+  // It was whole when probed, so a header or a size that fails now is a
+  // change too; a new probe tells what the file has become.
+  if (probe_float_map(stream, &now) != float_map_read::ok ||
+      now.width != layout.width || now.height != layout.height ||
       now.offset != layout.offset) {
-    return float_map_read::head_error;
+    return float_map_read::changed;
   }
   if (!seek_to(stream, layout.offset) ||
       !read_floats(pixels, layout.count, stream)) {
     return float_map_read::body_error;
   }
   return float_map_read::ok;
+}
+
+float_map_read probe_float_map_file(const char* path,
+                                    float_map_layout* layout) {
+  std::FILE* file = open_regular_for_reading(path);
+  if (file == nullptr) return float_map_read::open_error;
+  const float_map_read result = probe_float_map(file, layout);
+  std::fclose(file);
+  return result;
+}
+
+float_map_read read_float_map_file(const char* path,
+                                   const float_map_layout& layout,
+                                   float* pixels) {
+  std::FILE* file = open_regular_for_reading(path);
+  // Gone, or no longer a regular file, since it was probed.
+  if (file == nullptr) return float_map_read::changed;
+  const float_map_read result = read_float_map(file, layout, pixels);
+  std::fclose(file);
+  return result;
 }

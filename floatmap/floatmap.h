@@ -38,7 +38,8 @@ constexpr std::size_t float_map_scan_window = 512;
 bool float_map_sample_count(std::size_t height, std::size_t width,
                             std::size_t* count);
 
-// Writes header and payload to path, creating or truncating the file.
+// Writes header and payload to path (see file_path.h), creating or
+// truncating the file.
 // pixels holds height * width * 3 floats in payload order; it may be null
 // only to be refused. Returns true only when every byte reached the file:
 // header, payload, the final flush and the close. A failure leaves the
@@ -59,8 +60,10 @@ std::size_t scan_float_map_header(std::FILE* stream, std::size_t* width,
 
 enum class float_map_read {
   ok,
-  head_error,  // header not valid (scan returned 0), or not the one probed
+  open_error,  // not a regular file, or it cannot be opened for reading
+  head_error,  // header not valid (scan returned 0)
   body_error,  // file ends before the payload does, or the read failed
+  changed,     // the header no longer gives the layout that was probed
 };
 
 // Where a payload lies in its file, as the header describes it.
@@ -77,11 +80,20 @@ struct float_map_layout {
 float_map_read probe_float_map(std::FILE* stream, float_map_layout* layout);
 
 // Reads the payload that layout describes into pixels (layout.count
-// floats), in blocks of at most 1 GiB. The header is probed again first
-// and must give the same layout, so a file that changed since it was
-// probed is refused.
+// floats), in blocks of at most 1 GiB. The file is probed again first;
+// where it no longer gives the same layout, or no longer holds the whole
+// payload, the result is changed and nothing is read.
 float_map_read read_float_map(std::FILE* stream,
                               const float_map_layout& layout, float* pixels);
+
+// The same two steps on the file that path names (see file_path.h), each
+// opening and closing it, so that a caller can allocate between them with
+// no file open. Anything but a regular file is an open_error.
+float_map_read probe_float_map_file(const char* path,
+                                    float_map_layout* layout);
+float_map_read read_float_map_file(const char* path,
+                                   const float_map_layout& layout,
+                                   float* pixels);
 
 // Where a working buffer's memory comes from: a block of at least the
 // bytes asked for, or null, and its release. An entry point hands in the

@@ -28,7 +28,6 @@
 // tile's lines into few cache sets.
 #include <cfloat>
 #include <cstring>
-#include <type_traits>
 
 #include "floatmap.h"
 #include "simd_route.h"
@@ -62,13 +61,6 @@ void for_each_tile(const geometry& g, Tile&& tile) {
     }
   }
 }
-
-#ifdef FLOATMAP_VECTOR
-// The sample types the vector routes load directly.
-template <typename T>
-constexpr bool has_vector_load =
-    std::is_same<T, float>::value || std::is_same<T, double>::value;
-#endif
 
 // Stores one sample as a float. A round trip must give back every bit,
 // and through an x87 register (32-bit x86 without SSE) a signalling NaN
@@ -147,8 +139,9 @@ inline void interleave_block4_portable(float* out, std::size_t out_stride,
   }
 }
 
-// Unused where a vector route deinterleaves.
-[[maybe_unused]] inline void deinterleave_block4_portable(
+#ifndef FLOATMAP_VECTOR
+// Where a vector route deinterleaves, it does this instead.
+inline void deinterleave_block4_portable(
     float* out, const float* in, std::size_t in_stride, const geometry& g) {
   float block[3][4][4];  // plane, column, row
   for (std::size_t i = 0; i < 4; ++i) {
@@ -162,6 +155,7 @@ inline void interleave_block4_portable(float* out, std::size_t out_stride,
     }
   }
 }
+#endif
 
 // Splits the tile (r, c, nr, nc) into 4 x 4 blocks, column groups
 // outermost, for block(row, column), and hands its ragged last columns
@@ -311,6 +305,25 @@ inline void deinterleave_block4(float* out, const float* in,
 
 #endif  // FLOATMAP_NEON
 
+// One 4 x 4 block: in vector registers for the sample types a vector
+// route loads directly (float, double), through the portable block for
+// the rest. Overload resolution picks the non-template forms.
+template <typename T>
+inline void interleave_block(float* out, std::size_t out_stride, const T* in,
+                             const geometry& g) {
+  interleave_block4_portable(out, out_stride, in, g);
+}
+#ifdef FLOATMAP_VECTOR
+inline void interleave_block(float* out, std::size_t out_stride,
+                             const float* in, const geometry& g) {
+  interleave_block4(out, out_stride, in, g);
+}
+inline void interleave_block(float* out, std::size_t out_stride,
+                             const double* in, const geometry& g) {
+  interleave_block4(out, out_stride, in, g);
+}
+#endif
+
 template <typename T>
 void interleave(float* interleaved, const T* planar, std::size_t height,
                 std::size_t width) {
@@ -327,13 +340,7 @@ void interleave(float* interleaved, const T* planar, std::size_t height,
         [&](std::size_t br, std::size_t bc) {
           float* out = interleaved + (br * g.width + bc) * 3;
           const T* in = planar + bc * g.height + br;
-#ifdef FLOATMAP_VECTOR
-          if constexpr (has_vector_load<T>) {
-            interleave_block4(out, g.width * 3, in, g);
-            return;
-          }
-#endif
-          interleave_block4_portable(out, g.width * 3, in, g);
+          interleave_block(out, g.width * 3, in, g);
         },
         [&](std::size_t er, std::size_t ec, std::size_t enr, std::size_t enc) {
           interleave_block_scalar(interleaved, planar, g, er, ec, enr, enc);

@@ -1,11 +1,14 @@
-// What both entry points share: the path fetch and the error report.
+// What both entry points share: the path fetch, the host allocator and
+// the error report.
 // Included only by the entry files; the float-map core never sees the host.
 #ifndef HOST_MEX_ENTRY_H
 #define HOST_MEX_ENTRY_H
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include "file_path.h"
 #include "floatmap.h"
 #include "mex.h"
 
@@ -15,31 +18,47 @@ struct entry_error {
   const char* text;
 };
 
+// The path's characters as bytes. Octave's characters are bytes already
+// (UTF-8), and pass unchanged. MATLAB's are UTF-16 code units, encoded
+// here as UTF-8 instead of through the user's locale, which has no place
+// for most characters and puts a substitute where one is missing. Returns
+// the byte count, writing the bytes to out unless it is null, or
+// invalid_text.
+inline std::size_t path_bytes(const char* chars, std::size_t n, char* out) {
+  if (out != nullptr && n != 0) std::memcpy(out, chars, n);
+  return n;
+}
+template <typename Unit>
+std::size_t path_bytes(const Unit* units, std::size_t n, char* out) {
+  static_assert(sizeof(Unit) == 2, "host characters are bytes or UTF-16");
+  return utf16_to_utf8(units, n, out);
+}
+
 // True when the character array holds a NUL character. The copied text
 // would end there, and the file opened would not be the one named.
-inline bool holds_nul(const mxArray* array) {
-  const std::size_t n = mxGetM(array) * mxGetN(array);
-  const mxChar* chars = n == 0 ? nullptr : mxGetChars(array);
+inline bool holds_nul(const mxChar* chars, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     if (chars[i] == 0) return true;
   }
   return false;
 }
 
-// Copies the path out of a character array into a block from mxMalloc,
-// or returns null when it holds a NUL or cannot be copied whole. The host
-// may convert each character into up to four bytes of a multibyte
-// encoding, so the block allows that; a path cut short would name another
-// file.
+// Copies the path out of a character row vector into a zero-terminated
+// block from mxMalloc, or returns null for a path that would name another
+// file than the one given: an array of more than one row (its characters
+// would be read column by column), a NUL, or text with no UTF-8 form. On
+// Windows the bytes must also be UTF-8, which the open converts to UTF-16.
 inline char* fetch_path(const mxArray* array) {
-  const std::size_t rows = mxGetM(array);
-  const std::size_t cols = mxGetN(array);
-  const std::size_t max_chars = (SIZE_MAX - 1) / 4;
-  if (cols != 0 && rows > max_chars / cols) return nullptr;
-  if (holds_nul(array)) return nullptr;
-  const std::size_t capacity = rows * cols * 4 + 1;
-  char* path = static_cast<char*>(mxMalloc(capacity));
-  if (mxGetString(array, path, static_cast<mwSize>(capacity)) != 0) {
+  if (mxGetNumberOfDimensions(array) > 2 || mxGetM(array) > 1) return nullptr;
+  const std::size_t n = mxGetM(array) * mxGetN(array);
+  const mxChar* chars = n == 0 ? nullptr : mxGetChars(array);
+  if (holds_nul(chars, n)) return nullptr;
+  const std::size_t length = path_bytes(chars, n, nullptr);
+  if (length == invalid_text) return nullptr;
+  char* path = static_cast<char*>(mxMalloc(length + 1));
+  path_bytes(chars, n, path);
+  path[length] = '\0';
+  if (!float_map_path_is_valid(path)) {
     mxFree(path);
     return nullptr;
   }

@@ -16,22 +16,33 @@ constexpr entry_error no_array{"rastload:outputAlloc",
                                "Unable to allocate output array."};
 constexpr entry_error out_of_memory{"rastload:outOfMemory", "Out of memory."};
 
+// A load that finds the file changed between its probe and its read
+// starts again, this many times in all before the file is refused. A file
+// renamed over the old one, as renderers publish their output, is caught
+// mid-change by about one load in 200 under a writer in a tight loop, so
+// a second attempt almost always holds.
+constexpr int load_attempts = 8;
+
+// The report for each result but ok. A file that never held still is
+// refused by its header, the part that kept changing.
 const entry_error* read_error(float_map_read result) {
-  return result == float_map_read::head_error ? &head_error : &body_error;
+  switch (result) {
+    case float_map_read::open_error: return &open_error;
+    case float_map_read::body_error: return &body_error;
+    default: return &head_error;
+  }
 }
 
-// Reads the file and builds the output array. The host may end the call
-// inside any of its allocations, so none runs while a file is open: the
-// header is probed and the file closed, then the working buffer and the
-// array are taken from the host, then the file is opened again and its
-// payload read. Everything of ours is released before this returns, so
-// the caller may report at once.
-const entry_error* load_image(const char* path, mxArray** output) {
+// One attempt. The file is probed (opened and closed), then the working
+// buffer and the array are taken from the host with no file open, since
+// the host may end the call inside any of its allocations, then the
+// payload is read (opened and closed again). Returns the error to report,
+// or null with the array in output, or null with output untouched and
+// changed set. Everything of ours is released before it returns.
+const entry_error* load_once(const char* path, mxArray** output,
+                             bool* changed) {
   float_map_layout layout{};
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return &open_error;
-  float_map_read result = probe_float_map(file, &layout);
-  std::fclose(file);
+  float_map_read result = probe_float_map_file(path, &layout);
   if (result != float_map_read::ok) return read_error(result);
 
   float* buffer = allocate_pixels(layout.count, host_pixels);
@@ -44,27 +55,27 @@ const entry_error* load_image(const char* path, mxArray** output) {
     release_pixels(buffer, host_pixels);
     return &no_array;
   }
-
-  const entry_error* error = nullptr;
-  file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    error = &open_error;  // gone since it was probed
-  } else {
-    result = read_float_map(file, layout, buffer);
-    std::fclose(file);
-    if (result != float_map_read::ok) error = read_error(result);
-  }
-  if (error == nullptr) {
+  result = read_float_map_file(path, layout, buffer);
+  if (result == float_map_read::ok) {
     deinterleave_pixels(static_cast<float*>(mxGetData(array)), buffer,
                         layout.height, layout.width);
+    *output = array;
+  } else {
+    mxDestroyArray(array);
   }
   release_pixels(buffer, host_pixels);
-  if (error != nullptr) {
-    mxDestroyArray(array);
-    return error;
+  *changed = result == float_map_read::changed;
+  return result == float_map_read::ok || *changed ? nullptr : read_error(result);
+}
+
+// Loads one whole version of the file into output, or returns the error.
+const entry_error* load_image(const char* path, mxArray** output) {
+  for (int attempt = 0; attempt < load_attempts; ++attempt) {
+    bool changed = false;
+    const entry_error* error = load_once(path, output, &changed);
+    if (!changed) return error;
   }
-  *output = array;
-  return nullptr;
+  return &head_error;
 }
 
 }  // namespace

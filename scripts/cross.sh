@@ -32,9 +32,14 @@ configure() {
   esac
 }
 
+# Wine stores a Windows file name on the Linux side in the charset of the
+# locale it runs in, and under the C locale it has none for anything
+# outside ASCII, so it runs in C.UTF-8 whatever the caller's locale. Its
+# ANSI code page stays 1252, in which a UTF-8 path handed to the narrow
+# fopen would name another file.
 run_wine() {
   prefix=$(mktemp -d)
-  WINEPREFIX=$prefix WINEDEBUG=-all /usr/lib/wine/wine64 "$@"
+  LC_ALL=C.UTF-8 WINEPREFIX=$prefix WINEDEBUG=-all /usr/lib/wine/wine64 "$@"
   status=$?
   WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null
   rm -rf "$prefix"
@@ -50,7 +55,7 @@ compile() {
        "$root/tests/host" "$root/tests/unit" -newer "$object" -name '*.[ch]*' | head -1)" ]; then
     return 0
   fi
-  $cxx -std=c++17 -O2 "$@" -c "$source" -o "$object"
+  $cxx -O2 "$@" -c "$source" -o "$object"
 }
 
 build() {
@@ -60,28 +65,49 @@ build() {
   # an earlier run's programs to be tested as if they were this one's.
   rm -f "$dir"/*.exe
   i="-I$root/floatmap -I$root/host -I$root/tests/host -I$root/tests/unit -I$gtest/include"
-  compile "$dir/gtest-all.o" "$gtest/src/gtest-all.cc" -I"$gtest" -I"$gtest/include" &&
-  compile "$dir/gtest_main.o" "$gtest/src/gtest_main.cc" -I"$gtest/include" || return 1
+  compile "$dir/gtest-all.o" "$gtest/src/gtest-all.cc" -std=c++17 -I"$gtest" -I"$gtest/include" &&
+  compile "$dir/gtest_main.o" "$gtest/src/gtest_main.cc" -std=c++17 -I"$gtest/include" || return 1
   objects=""
-  for f in floatmap/floatmap floatmap/pixel_order floatmap/pixel_buffer tests/host/fake_host \
-           tests/unit/header_test tests/unit/write_test tests/unit/pixel_order_test \
-           tests/unit/read_test tests/unit/entry_test; do
+  # The product in C++11, as the oldest supported MATLAB's compilers take it.
+  for f in floatmap/floatmap floatmap/file_path floatmap/pixel_order floatmap/pixel_buffer; do
     o=$dir/$(basename "$f").o
-    compile "$o" "$root/$f.cpp" $warnings $i || return 1
+    compile "$o" "$root/$f.cpp" -std=c++11 -pedantic-errors $warnings $i || return 1
+    objects="$objects $o"
+  done
+  core=$objects
+  for f in tests/host/fake_host tests/unit/header_test tests/unit/write_test \
+           tests/unit/pixel_order_test tests/unit/read_test tests/unit/path_test \
+           tests/unit/entry_test; do
+    o=$dir/$(basename "$f").o
+    compile "$o" "$root/$f.cpp" -std=c++17 $warnings $i || return 1
     objects="$objects $o"
   done
   for entry in save load; do
     o=$dir/rast$entry.o
-    compile "$o" "$root/$entry/rast$entry.cpp" $warnings $i -DmexFunction=rast${entry}_entry ||
-      return 1
+    compile "$o" "$root/$entry/rast$entry.cpp" -std=c++11 -pedantic-errors $warnings $i \
+      -DmexFunction=rast${entry}_entry || return 1
     objects="$objects $o"
   done
-  compile "$dir/pixel_order_scalar.o" "$root/floatmap/pixel_order.cpp" $warnings $i \
-    -DFLOATMAP_SCALAR &&
-  compile "$dir/large_file_test.o" "$root/tests/unit/large_file_test.cpp" $warnings $i || return 1
-  core="$dir/floatmap.o $dir/pixel_buffer.o"
+  # The entries and the test host once more with Octave's characters.
+  octave=$core
+  d=-DFAKE_HOST_OCTAVE_CHARS
+  compile "$dir/fake_host_octave.o" "$root/tests/host/fake_host.cpp" -std=c++17 $d $warnings $i &&
+  compile "$dir/entry_test_octave.o" "$root/tests/unit/entry_test.cpp" -std=c++17 $d $warnings $i ||
+    return 1
+  octave="$octave $dir/fake_host_octave.o $dir/entry_test_octave.o"
+  for entry in save load; do
+    o=$dir/rast${entry}_octave.o
+    compile "$o" "$root/$entry/rast$entry.cpp" -std=c++11 -pedantic-errors $d $warnings $i \
+      -DmexFunction=rast${entry}_entry || return 1
+    octave="$octave $o"
+  done
+  compile "$dir/pixel_order_scalar.o" "$root/floatmap/pixel_order.cpp" -std=c++11 \
+    -pedantic-errors $warnings $i -DFLOATMAP_SCALAR &&
+  compile "$dir/large_file_test.o" "$root/tests/unit/large_file_test.cpp" -std=c++17 \
+    $warnings $i || return 1
   gt="$dir/gtest_main.o $dir/gtest-all.o"
   $cxx $objects $gt $link -o "$dir/unit_tests.exe" &&
+  $cxx $octave $gt $link -o "$dir/entry_tests_octave_chars.exe" &&
   $cxx "$dir/pixel_order_test.o" "$dir/pixel_order_scalar.o" $gt $link \
     -o "$dir/pixel_order_scalar_tests.exe" &&
   $cxx "$dir/large_file_test.o" $core $gt $link \
@@ -125,6 +151,7 @@ for t in $targets; do
   fi
   ok=1
   run_tests "$t" unit_tests || ok=0
+  run_tests "$t" entry_tests_octave_chars || ok=0
   run_tests "$t" pixel_order_scalar_tests || ok=0
   # One at a time, after the rest: about 9 GB of memory and 4.3 GB of
   # disk. About 20 s natively, 30 s under Wine or qemu.

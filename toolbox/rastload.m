@@ -4,8 +4,9 @@ function image = rastload(varargin)
 %   pixels as a new H x W x 3 single array, exactly as stored.
 %
 %   Inputs
-%     PATH   character row vector naming the file, used exactly as given
-%            (no ~ expansion). In MATLAB, "in.pfm" in double quotes is a
+%     PATH   character row vector naming a regular file, used exactly as
+%            given (no ~ expansion); any characters, on every platform. A
+%            folder, a FIFO, a pipe or a device is refused. In MATLAB, "in.pfm" in double quotes is a
 %            string, not a character vector, and is refused with Invalid
 %            inputs: write 'in.pfm', or pass char(p). In Octave,
 %            double-quoted text is a character vector and works.
@@ -23,13 +24,19 @@ function image = rastload(varargin)
 %
 %   Errors (identifier: message)
 %     rastload:notEnoughInputs  Not enough inputs.    no input
-%     rastload:invalidInputs    Invalid inputs.       PATH not a char array
-%                                 or holding char(0)
-%     rastload:fileOpen         File Open Error       the file cannot be
-%                                 opened for reading
+%     rastload:invalidInputs    Invalid inputs.       PATH not a char row
+%                                 vector, holding char(0), or text
+%                                 that names no file (an unpaired
+%                                 UTF-16 surrogate)
+%     rastload:fileOpen         File Open Error       no regular file
+%                                 there (missing, a folder, a FIFO or a
+%                                 device), or it cannot be opened for
+%                                 reading
 %     rastload:headRead         File Head Read Error  not a float-map
 %                                 header: wrong magic, a missing line,
-%                                 a missing, negative or too large number
+%                                 a missing, negative or too large number;
+%                                 or a file that another program kept
+%                                 replacing throughout the load
 %     rastload:bodyRead         File Body Read Error  the file ends before
 %                                 the W*H*3 floats its header announces
 %     rastload:outputAlloc      Unable to allocate output array.

@@ -16,7 +16,7 @@ function rastsave(varargin)
 %            4 x 1 x 3 image, and 8 of its 20 values are not stored. For
 %            an H x W x 4 (RGBA) image, pass IMAGE(:, :, 1:3).
 %     PATH   character row vector naming the file, used exactly as given
-%            (no ~ expansion). In MATLAB, "out.pfm" in double quotes is a
+%            (no ~ expansion); any characters, on every platform. In MATLAB, "out.pfm" in double quotes is a
 %            string, not a character vector, and is refused with Invalid
 %            inputs: write 'out.pfm', or pass char(p). In Octave,
 %            double-quoted text is a character vector and works.
@@ -30,13 +30,16 @@ function rastsave(varargin)
 %
 %   Errors (identifier: message)
 %     rastsave:notEnoughInputs  Not enough inputs.   fewer than 2 inputs
-%     rastsave:invalidInputs    Invalid inputs.      PATH not a char array
-%                                 or holding char(0); IMAGE not numeric
+%     rastsave:invalidInputs    Invalid inputs.      PATH not a char row
+%                                 vector, holding char(0), or text that
+%                                 names no file; IMAGE not numeric
 %                                 or logical; H or W above 2147483647
-%     rastsave:writeFile        Write File Error     the file could not be
+%     rastsave:writeFile        Write File Error\n   the file could not be
 %                                 created or not written whole (missing
 %                                 folder, full disk); a partial file may
-%                                 remain
+%                                 remain. The message ends in a line
+%                                 feed, which MATLAB keeps in
+%                                 err.message and Octave drops
 %     rastsave:outOfMemory      Out of memory.       the working copy's
 %                                 size does not fit the address space;
 %                                 the file is not touched. When memory

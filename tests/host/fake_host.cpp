@@ -2,10 +2,13 @@
 
 #include <cctype>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
+#include <string>
 
 #if defined(__linux__)
 #include <dirent.h>
@@ -22,8 +25,7 @@ struct mxArray_tag {
   std::vector<unsigned char> real;  // dense data, or a sparse matrix's values
   std::vector<unsigned char> imag;  // empty unless complex
   std::vector<mwIndex> ir, jc;      // sparse only
-  std::u16string chars;             // character arrays only
-  std::string utf8;                 // the same text as mxGetString gives it
+  std::basic_string<mxChar> chars;  // character arrays only
 };
 
 namespace {
@@ -33,8 +35,9 @@ struct call_ended {};
 
 fake_host::outcome* current = nullptr;  // the call in progress, if any
 bool array_fails = false;
-bool string_fails = false;
 long end_at_allocation = -1;
+long hook_at_allocation = -1;
+std::function<void()> allocation_hook;
 std::set<void*> host_blocks;
 std::set<mxArray*> call_arrays;  // made by the call in progress
 
@@ -59,10 +62,12 @@ void host_allocation(std::size_t bytes) {
   if (current == nullptr) return;
   const long n = current->allocations++;
   if (bytes > current->largest_malloc) current->largest_malloc = bytes;
+  if (allocation_hook && (hook_at_allocation < 0 || n == hook_at_allocation)) {
+    allocation_hook();
+  }
   if (n == end_at_allocation) {
     end_at_allocation = -1;
-    end_call("", "Out of memory. The likely cause is an infinite recursion",
-             true);
+    end_call("", "test host: out of memory", true);
   }
 }
 
@@ -104,19 +109,30 @@ bool valid_identifier(const char* id) {
   }
 }
 
-std::u16string decode_utf8(const std::string& s) {
+// The characters of valid UTF-8 text as the host keeps them: MATLAB's
+// UTF-16 code units, or Octave's bytes unchanged.
+std::basic_string<mxChar> host_chars(const std::string& s) {
+#if defined(FAKE_HOST_OCTAVE_CHARS)
+  return s;
+#else
   std::u16string out;
   for (std::size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
-    const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : 2;  // BMP only
-    unsigned v = extra == 0 ? b : extra == 1 ? (b & 0x1F) : (b & 0x0F);
+    const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    std::uint32_t v = b & (0x7F >> extra);
     for (int k = 1; k <= extra; ++k) {
       v = (v << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     }
-    out += static_cast<char16_t>(v);
+    if (v >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((v - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((v - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(v);
+    }
     i += 1 + extra;
   }
   return out;
+#endif
 }
 
 mxArray* track(mxArray* a) {
@@ -133,6 +149,7 @@ bool mxIsNumeric(const mxArray* a) {
 bool mxIsLogical(const mxArray* a) { return a->class_id == mxLOGICAL_CLASS; }
 bool mxIsSparse(const mxArray* a) { return a->sparse; }
 size_t mxGetM(const mxArray* a) { return a->dims.at(0); }
+mwSize mxGetNumberOfDimensions(const mxArray* a) { return a->dims.size(); }
 size_t mxGetN(const mxArray* a) {
   std::size_t n = 1;
   for (std::size_t i = 1; i < a->dims.size(); ++i) n *= a->dims[i];
@@ -158,8 +175,10 @@ mxChar* mxGetChars(const mxArray* a) {
 
 void* mxMalloc(mwSize n) {
   host_allocation(n);
-  void* block = std::malloc(n == 0 ? 1 : n);
-  if (block == nullptr) end_call("", "Out of memory.", true);
+  // "MATLAB returns either NULL or a valid pointer" for 0 bytes: NULL here.
+  if (n == 0) return nullptr;
+  void* block = std::malloc(n);
+  if (block == nullptr) end_call("", "test host: out of memory", true);
   std::memset(block, 0xFF, n);  // mxMalloc does not initialise
   host_blocks.insert(block);
   return block;
@@ -169,20 +188,6 @@ void mxFree(void* block) {
   if (block == nullptr) return;
   if (host_blocks.erase(block) == 0) refuse("mxFree of a block it never gave");
   std::free(block);
-}
-
-int mxGetString(const mxArray* a, char* buffer, mwSize size) {
-  if (size == 0) return 0;
-  if (a->class_id != mxCHAR_CLASS) return 1;
-  if (string_fails) {
-    string_fails = false;
-    buffer[0] = '\0';
-    return 1;
-  }
-  const std::size_t n = a->utf8.size() < size - 1 ? a->utf8.size() : size - 1;
-  std::memcpy(buffer, a->utf8.data(), n);
-  buffer[n] = '\0';
-  return n == a->utf8.size() ? 0 : 1;
 }
 
 mxArray* mxCreateUninitNumericArray(size_t ndim, size_t* dims,
@@ -254,10 +259,14 @@ mxArray* unbacked(mxClassID class_id, std::vector<std::size_t> dims) {
 mxArray* object() { return new mxArray{mxOBJECT_CLASS, {1, 1}}; }
 
 mxArray* text(const std::string& utf8) {
-  auto* a = new mxArray{mxCHAR_CLASS, {1, 0}};
-  a->chars = decode_utf8(utf8);
-  a->dims[1] = a->chars.size();
-  a->utf8 = utf8;
+  std::basic_string<mxChar> chars = host_chars(utf8);
+  return characters(std::vector<mxChar>(chars.begin(), chars.end()),
+                    {1, chars.size()});
+}
+
+mxArray* characters(std::vector<mxChar> chars, std::vector<std::size_t> dims) {
+  auto* a = new mxArray{mxCHAR_CLASS, std::move(dims)};
+  a->chars.assign(chars.begin(), chars.end());
   return a;
 }
 
@@ -276,6 +285,11 @@ outcome call(entry_point entry, int nlhs, mxArray* plhs[], int nrhs,
   current = nullptr;
   // What MATLAB frees when a call ends: the call's mxMalloc blocks, and
   // the arrays it made that are not in an output slot.
+  // A call that ended in an error returns nothing: arrays it placed in
+  // its output slots are reclaimed with the rest.
+  if (result.raised && plhs != nullptr) {
+    for (int i = 0; i < (nlhs > 1 ? nlhs : 1); ++i) plhs[i] = nullptr;
+  }
   result.blocks_left = static_cast<long>(host_blocks.size());
   for (void* block : host_blocks) std::free(block);
   host_blocks.clear();
@@ -295,12 +309,16 @@ outcome call(entry_point entry, int nlhs, mxArray* plhs[], int nrhs,
 
 void fail_next_array() { array_fails = true; }
 void end_call_at_allocation(long n) { end_at_allocation = n; }
-void fail_next_string() { string_fails = true; }
+void at_allocation(long n, std::function<void()> hook) {
+  hook_at_allocation = n;
+  allocation_hook = std::move(hook);
+}
 
 void reset() {
   array_fails = false;
-  string_fails = false;
   end_at_allocation = -1;
+  hook_at_allocation = -1;
+  allocation_hook = nullptr;
 }
 
 }  // namespace fake_host

@@ -5,7 +5,10 @@
 // - ends a call with an error by unwinding it like an exception, so the
 //   entry's destructors run but none of its code after the report;
 // - ends the call when an allocation fails (unless told to return null, as
-//   a lenient host might), instead of returning null;
+//   a lenient host might), instead of returning null, and returns null
+//   for mxMalloc(0), which MATLAB may;
+// - on an error, reclaims the arrays in the output slots too: a failed
+//   call returns nothing;
 // - frees, when a call ends by return or by error, every mxMalloc block
 //   the call did not free and every array it made and did not return;
 // - fills memory that it does not promise to initialise with all-ones bits;
@@ -15,6 +18,7 @@
 #define TESTS_HOST_FAKE_HOST_H
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,9 +44,13 @@ mxArray* sparse(mxClassID class_id, std::size_t rows, std::size_t cols,
 mxArray* unbacked(mxClassID class_id, std::vector<std::size_t> dims);
 // An object of a user class: neither numeric nor character.
 mxArray* object();
-// A character row vector of the UTF-8 text given. mxGetString hands it
-// out again as UTF-8, the way MATLAB converts to a multibyte code page.
+// A character row vector of the valid UTF-8 text given, held as the host
+// holds it: UTF-16 code units in MATLAB's form, the bytes themselves in
+// Octave's (FAKE_HOST_OCTAVE_CHARS).
 mxArray* text(const std::string& utf8);
+// A character array of these dimensions holding exactly these characters,
+// in column-major order: for text no valid UTF-8 gives, and for shapes.
+mxArray* characters(std::vector<mxChar> chars, std::vector<std::size_t> dims);
 void destroy(mxArray* array);
 std::vector<std::size_t> dims(const mxArray* array);
 
@@ -69,8 +77,10 @@ void fail_next_array();
 // (0 is the first mxMalloc or mxCreate* of the call), as MATLAB does when
 // memory is short.
 void end_call_at_allocation(long n);
-// Makes the next mxGetString report that the text did not fit.
-void fail_next_string();
+// Runs hook inside host allocation number n of each call (every
+// allocation when n is negative), before the allocation is made: a test
+// can change the file system between the steps of a call.
+void at_allocation(long n, std::function<void()> hook);
 // mxMalloc blocks alive outside any call: always 0 once calls reclaim.
 void reset();
 

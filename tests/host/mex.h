@@ -4,6 +4,10 @@
 // (mex -R2017b). Where Octave declares a call more leniently (a const
 // dimension list, say), this header keeps MATLAB's form, so an entry that
 // compiles here compiles against both hosts.
+//
+// With FAKE_HOST_OCTAVE_CHARS defined, characters are Octave's: mxChar is
+// char, and a character array holds the text's UTF-8 bytes. MATLAB's
+// mxChar is a 16-bit UTF-16 code unit.
 #ifndef TESTS_HOST_MEX_H
 #define TESTS_HOST_MEX_H
 
@@ -12,7 +16,11 @@
 typedef size_t mwSize;
 typedef size_t mwIndex;
 typedef bool mxLogical;
+#if defined(FAKE_HOST_OCTAVE_CHARS)
+typedef char mxChar;
+#else
 typedef char16_t mxChar;
+#endif
 typedef double mxDouble;
 
 typedef struct mxArray_tag mxArray;
@@ -49,13 +57,13 @@ bool mxIsLogical(const mxArray *pm);
 bool mxIsSparse(const mxArray *pm);
 size_t mxGetM(const mxArray *pm);
 size_t mxGetN(const mxArray *pm);
+mwSize mxGetNumberOfDimensions(const mxArray *pm);
 mxClassID mxGetClassID(const mxArray *pm);
 void *mxGetData(const mxArray *pm);
 mxDouble *mxGetPr(const mxArray *pm);
 mwIndex *mxGetIr(const mxArray *pm);
 mwIndex *mxGetJc(const mxArray *pm);
 mxChar *mxGetChars(const mxArray *array_ptr);
-int mxGetString(const mxArray *pm, char *str, mwSize strlen);
 void *mxMalloc(mwSize n);
 void mxFree(void *ptr);
 mxArray *mxCreateUninitNumericArray(size_t ndim, size_t *dims,

@@ -31,9 +31,9 @@ cd "$src/toolbox"
   catch err
     assert (err.identifier, 'rastload:notBuilt');
   end
+  % The same session calls what was built, with no clear or rehash.
   build;
   assert (strcmp (pwd (), '$src/toolbox'), 'build left the folder');
-  rehash ();
   assert (strcmp (which ('rastload'), '$src/toolbox/rastload.mex'));
   img = rand (6, 5, 3) * 10;
   rastsave (img, '$work/b.pfm');

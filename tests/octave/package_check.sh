@@ -55,8 +55,8 @@ CXXFLAGS="-g -O2 -std=gnu++14" run_octave "
 # environment's flags, so they win.
 compile=$(grep -E '(^| )(g\+\+|c\+\+|clang\+\+)[^ ]* .*-c .*rastsave\.cpp' "$work/log" | head -1)
 case "$compile" in
-  *"-std=gnu++14"*"-O3 -std=c++17"*) ;;
-  *) echo "rastsave.cpp was not compiled with -O3 -std=c++17 last:"; echo "$compile"
+  *"-std=gnu++14"*"-O3 -std=c++11"*) ;;
+  *) echo "rastsave.cpp was not compiled with -O3 -std=c++11 last:"; echo "$compile"
      cat "$work/log"; exit 1 ;;
 esac
 after=$(fingerprint)

@@ -47,9 +47,50 @@ function test_errors ()
                 "rastload: Invalid inputs.");
   expect_error (@() rastload (scratch_file ("missing.pfm")), ...
                 "rastload:fileOpen", "rastload: File Open Error");
-  % A folder opens for reading on Linux but holds no header.
-  expect_error (@() rastload (fileparts (good)), "rastload:headRead", ...
-                "rastload: File Head Read Error");
+  % Only a regular file is read: a folder, a device or a FIFO is refused
+  % before a byte is read.
+  not_files = {fileparts(good), "/dev/null", "/dev/zero"};
+  for i = 1:numel (not_files)
+    expect_error (@() rastload (not_files{i}), "rastload:fileOpen", ...
+                  "rastload: File Open Error");
+  end
+  % A FIFO with no writer would block the open; one with a writer keeps
+  % every byte for whoever reads it next.
+  fifo = scratch_file ("pipe.pfm");
+  assert (system (sprintf ("mkfifo '%s'", fifo)), 0);
+  expect_error (@() rastload (fifo), "rastload:fileOpen", ...
+                "rastload: File Open Error");
+  system (sprintf ("cat '%s' > '%s' &", good, fifo));
+  expect_error (@() rastload (fifo), "rastload:fileOpen", ...
+                "rastload: File Open Error");
+  fid = fopen (fifo, "r");
+  assert (fread (fid, Inf, "uint8=>uint8")', read_bytes (good));
+  fclose (fid);
+  % A pipe on standard input, as in cat file | octave ...
+  piped = sprintf (["cat '%s' | '%s' --norc --no-history --no-window-system " ...
+                    "--path '%s' --eval \"try, rastload ('/dev/stdin'); " ...
+                    "catch err, disp (err.identifier); end\""], ...
+                   good, fullfile (OCTAVE_HOME (), "bin", "octave-cli"), ...
+                   fileparts (which ("rastload")));
+  [status, out] = system (piped);
+  assert (status, 0);
+  assert (strtrim (out), "rastload:fileOpen");
+
+  % A path of more than one row would be read column by column, so that
+  % ['ab'; 'cd'] named "acbd": refused in both, before anything is opened.
+  folder = fileparts (good);
+  before = numel (dir (folder));
+  two_rows = [folder "/ab"; folder "/cd"];
+  expect_error (@() rastsave (img, two_rows), "rastsave:invalidInputs", ...
+                "rastsave: Invalid inputs.");
+  expect_error (@() rastload (two_rows), "rastload:invalidInputs", ...
+                "rastload: Invalid inputs.");
+  pages = reshape ([folder "/qr" folder "/st"], 1, numel (folder) + 3, 2);
+  expect_error (@() rastsave (img, pages), "rastsave:invalidInputs", ...
+                "rastsave: Invalid inputs.");
+  expect_error (@() rastload (pages), "rastload:invalidInputs", ...
+                "rastload: Invalid inputs.");
+  assert (numel (dir (folder)), before);
   expect_error (@() rastload ([good char(0) "whatever"]), ...
                 "rastload:invalidInputs", "rastload: Invalid inputs.");
   grey = scratch_file ("grey.pfm");

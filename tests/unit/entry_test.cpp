@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/stat.h>
+#endif
+
 #include "fake_host.h"
 #include "floatmap.h"
 #include "test_support.h"
@@ -22,6 +26,14 @@ void rastsave_entry(int, mxArray*[], int, const mxArray*[]);
 void rastload_entry(int, mxArray*[], int, const mxArray*[]);
 
 namespace {
+
+#if defined(_WIN32)
+constexpr bool on_windows = true;
+#else
+constexpr bool on_windows = false;
+#endif
+// The host's characters: Octave's bytes, or MATLAB's UTF-16 code units.
+constexpr bool octave_chars = sizeof(mxChar) == 1;
 
 class Entry : public ::testing::Test {
  protected:
@@ -156,15 +168,33 @@ TEST_F(Entry, SaveWritesTheFileAndGivesEverythingBack) {
   EXPECT_EQ(file_bytes(path), "PF\n3\n2\n-1.000000\n" + counting_payload(2, 3));
 }
 
-// A path outside ASCII reaches fopen whole, in the multibyte form the
-// host converts it to (UTF-8 here, up to 3 bytes a character).
-TEST_F(Entry, MultibytePathIsCopiedWhole) {
-  const std::string path = scratch.file("\xc3\xa9t\xc3\xa9-\xe2\x82\xac.pfm");
-  expect_clean_success(save(counting_image(1, 1), path));
-  mxArray* image = nullptr;
-  expect_clean_success(load(path, &image));
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(static_cast<const float*>(mxGetData(image))[2], 2.0f);
+// A path outside ASCII names exactly the file given, whatever the
+// locale: Latin, CJK, and a character beyond the BMP (U+1F600), which
+// MATLAB holds as a surrogate pair.
+TEST_F(Entry, UnicodePathsNameTheirFileExactly) {
+  const std::string names[] = {
+      "caf\xc3\xa9-\xe2\x82\xac.pfm",
+      "\xe7\x94\xbb\xe5\x83\x8f\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf.pfm",
+      "smile-\xf0\x9f\x98\x80.pfm",
+  };
+  for (const std::string& name : names) {
+    const std::string path = scratch.file(name);
+    expect_clean_success(save(counting_image(1, 2), path));
+    EXPECT_TRUE(exists(path)) << name;
+    EXPECT_EQ(file_bytes(path), "PF\n2\n1\n-1.000000\n" + counting_payload(1, 2))
+        << name;
+    mxArray* image = nullptr;
+    expect_clean_success(load(path, &image));
+    ASSERT_NE(image, nullptr) << name;
+    EXPECT_EQ(static_cast<const float*>(mxGetData(image))[5], 5.0f) << name;
+  }
+  // Nothing else was made: each name reached the file system whole.
+  std::size_t entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(native_path(scratch.path()))) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, std::size(names));
 }
 
 // Every class the entry accepts, as the host lays it out; each sample of
@@ -289,12 +319,14 @@ TEST_F(Entry, LoadFailuresCloseTheFileAndReleaseTheBuffer) {
   } cases[] = {
       {scratch.file("entry_missing.pfm"), false, "rastload:fileOpen",
        "File Open Error"},
-#if defined(_WIN32)
-      // Windows refuses to open a folder as a file.
+      // Only a regular file is read: a folder is refused on every
+      // platform, as is a device.
       {scratch.path(), false, "rastload:fileOpen", "File Open Error"},
+#if defined(_WIN32)
+      {"NUL", false, "rastload:fileOpen", "File Open Error"},
 #else
-      // A folder opens for reading but yields no header.
-      {scratch.path(), false, "rastload:headRead", "File Head Read Error"},
+      {"/dev/null", false, "rastload:fileOpen", "File Open Error"},
+      {"/dev/zero", false, "rastload:fileOpen", "File Open Error"},
 #endif
       {bad_magic, false, "rastload:headRead", "File Head Read Error"},
       {short_file, false, "rastload:bodyRead", "File Body Read Error"},
@@ -358,26 +390,132 @@ TEST_F(Entry, HostEndingTheCallInAnyAllocationLeavesNothingOfOurs) {
   }
 }
 
-// A path the host cannot copy whole, or one holding a NUL, is refused
-// rather than cut short, which would name another file.
+// Path arrays that would name another file than the one given are
+// refused in both entries before anything is opened: more than one row
+// (read column by column, ['ab'; 'cd'] would name "acbd"), more than two
+// dimensions, a NUL, and characters that cannot be opened as given.
 TEST_F(Entry, PathsThatWouldNameAnotherFileAreRefused) {
-  const std::string path = scratch.file("entry_cut_path.pfm");
-  fake_host::fail_next_string();
-  expect_report(save(counting_image(2, 2), path), "rastsave:invalidInputs",
-                "Invalid inputs.", 0);
-  EXPECT_FALSE(exists(path));
+  const std::string stem = scratch.file("bad-");
+  auto chars_of = [](const std::string& ascii) {
+    return std::vector<mxChar>(ascii.begin(), ascii.end());
+  };
+  auto with = [&](std::vector<unsigned> units) {
+    std::vector<mxChar> chars = chars_of(stem);
+    for (unsigned u : units) chars.push_back(static_cast<mxChar>(u));
+    return keep(fake_host::characters(chars, {1, chars.size()}));
+  };
+  std::string two_rows = stem + "acbd";
+  if (two_rows.size() % 2 != 0) two_rows += "x";
+  std::vector<const mxArray*> refused = {
+      keep(fake_host::characters(chars_of(two_rows), {2, two_rows.size() / 2})),
+      keep(fake_host::characters(chars_of("qrst"), {1, 2, 2})),
+      with({'x', 0, 'y'}),
+  };
+  if (!octave_chars) {
+    refused.push_back(with({0xD83D}));             // a high surrogate alone
+    refused.push_back(with({0xDE00, 'x'}));        // a low one alone
+    refused.push_back(with({0xDE00, 0xD83D, 'x'}));  // a pair the wrong way round
+  } else if (on_windows) {
+    // Windows opens a name in UTF-16, which invalid UTF-8 has no form in.
+    refused.push_back(with({0xC3}));        // cut short
+    refused.push_back(with({0x80, 'x'}));   // a stray continuation byte
+    refused.push_back(with({0xC0, 0xAF}));  // an overlong '/'
+  }
+  for (const mxArray* path : refused) {
+    const mxArray* save_in[2] = {counting_image(1, 1), path};
+    const fake_host::outcome o =
+        fake_host::call(rastsave_entry, 0, nullptr, 2, save_in);
+    expect_report(o, "rastsave:invalidInputs", "Invalid inputs.", 0);
+    mxArray* slots[1] = {nullptr};
+    const mxArray* load_in[1] = {path};
+    const fake_host::outcome l =
+        fake_host::call(rastload_entry, 1, slots, 1, load_in);
+    expect_report(l, "rastload:invalidInputs", "Invalid inputs.", 0);
+    EXPECT_EQ(slots[0], nullptr);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(native_path(scratch.path())))
+      << "a refused path created a file";
+}
 
-  expect_clean_success(save(counting_image(2, 2), path));
-  fake_host::fail_next_string();
+// Where file names are bytes, Octave's bytes reach the file system as
+// they are, even those that are not UTF-8.
+TEST_F(Entry, OctaveBytesPassUnchangedWhereNamesAreBytes) {
+  if (!octave_chars || on_windows) {
+    GTEST_SKIP() << "Octave's characters on Linux and macOS only";
+  }
+  const std::string path = scratch.file("latin1-caf\xe9.pfm");
+  std::vector<mxChar> chars(path.begin(), path.end());
+  const mxArray* in[2] = {counting_image(1, 1),
+                          keep(fake_host::characters(chars, {1, chars.size()}))};
+  expect_clean_success(fake_host::call(rastsave_entry, 0, nullptr, 2, in));
+  EXPECT_EQ(file_bytes(path), "PF\n1\n1\n-1.000000\n" + counting_payload(1, 1));
+}
+
+// A FIFO is refused before it is opened: an open of one with no writer
+// would block the host, and reading one with a writer would take its
+// bytes. Linux only: Windows has no FIFOs in its file system.
+TEST_F(Entry, LoadRefusesAFifoWithoutOpeningIt) {
+#if defined(__linux__)
+  const std::string fifo = scratch.file("pipe.pfm");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   mxArray* image = nullptr;
-  expect_report(load(path, &image), "rastload:invalidInputs", "Invalid inputs.",
-                0);
+  expect_report(load(fifo, &image), "rastload:fileOpen", "File Open Error", 1);
   EXPECT_EQ(image, nullptr);
+#else
+  GTEST_SKIP() << "FIFOs in the file system: Linux only";
+#endif
+}
 
-  const fake_host::outcome o = load(path + std::string(1, '\0') + "x", &image);
-  expect_report(o, "rastload:invalidInputs", "Invalid inputs.", 0);
-  EXPECT_EQ(o.allocations, 0);
+// A file renamed over the one being loaded, between the probe and the
+// read (here inside the host allocations between them), is loaded whole
+// in its new form; one that changes at every step is refused once the
+// attempts run out, with nothing left behind.
+TEST_F(Entry, LoadOfAFileReplacedMidwayReturnsTheNewFile) {
+  const std::string target = scratch.file("replaced.pfm");
+  const std::string small = scratch.file("small.pfm");
+  const std::string large = scratch.file("large.pfm");
+  put_file(small, "PF\n2\n3\n-1.000000\n" + counting_payload(3, 2));
+  put_file(large, "PF\n5\n4\n-1.000000\n" + counting_payload(4, 5));
+  auto replace_with = [&](const std::string& source) {
+    const std::string staged = target + ".new";
+    std::filesystem::copy_file(native_path(source), native_path(staged),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(native_path(staged), native_path(target));
+  };
+  // Allocation 1 is the working buffer, 2 the array.
+  for (long at : {1L, 2L}) {
+    replace_with(small);
+    fake_host::at_allocation(at, [&] { replace_with(large); });
+    mxArray* image = nullptr;
+    const fake_host::outcome o = load(target, &image);
+    expect_clean_success(o);
+    ASSERT_NE(image, nullptr) << at;
+    EXPECT_EQ(fake_host::dims(image), (std::vector<std::size_t>{4, 5, 3})) << at;
+    const auto* data = static_cast<const float*>(mxGetData(image));
+    for (std::size_t i = 0; i < 60; ++i) EXPECT_EQ(data[i], i) << at << ": " << i;
+    EXPECT_EQ(o.allocations, 1 + 2 + 2) << "the path, then two attempts";
+  }
+
+  // Each attempt's working buffer is asked for while a new file lands.
+  replace_with(small);
+  bool flip = false;
+  long calls = 0;
+  fake_host::at_allocation(-1, [&] {
+    if (calls++ % 2 == 0) return;  // the path block, then each array
+    flip = !flip;
+    replace_with(flip ? large : small);
+  });
+  mxArray* image = nullptr;
+  const fake_host::outcome o = load(target, &image);
+  expect_report(o, "rastload:headRead", "File Head Read Error", 1);
   EXPECT_EQ(image, nullptr);
+  EXPECT_GT(o.allocations, 3) << "it tried more than once";
+  EXPECT_LT(o.allocations, 40) << "and not without bound";
+
+  // A file removed between the probe and the read is reported as missing.
+  replace_with(small);
+  fake_host::at_allocation(1, [&] { std::filesystem::remove(native_path(target)); });
+  expect_report(load(target, &image), "rastload:fileOpen", "File Open Error", 1);
 }
 
 TEST_F(Entry, LoadChecksInputs) {

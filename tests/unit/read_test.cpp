@@ -76,26 +76,32 @@ TEST(ReadFloatMap, ProbeGivesDimensionsOffsetAndCount) {
   EXPECT_EQ(layout.count, 18u);
 }
 
-// The read probes the header again: a file that changed after it was
-// probed is refused rather than read by a stale layout.
-TEST(ReadFloatMap, FileChangedSinceProbeIsRefused) {
+// The read probes the file again: one that changed after it was probed
+// is reported as changed, so that the caller can start again, rather
+// than read by a stale layout.
+TEST(ReadFloatMap, FileChangedSinceProbeIsReportedAsChanged) {
   std::FILE* probed = stream_of("PF\n3\n2\n-1\n" + pixels(18));
   float_map_layout layout{};
   ASSERT_EQ(probe_float_map(probed, &layout), float_map_read::ok);
   std::fclose(probed);
   const read_case cases[] = {
       {"other dimensions", "PF\n2\n3\n-1\n" + pixels(18),
-       float_map_read::head_error},
+       float_map_read::changed},
       {"longer scale line", "PF\n3\n2\n-1.0\n" + pixels(18),
-       float_map_read::head_error},
+       float_map_read::changed},
       {"no longer a header", "not a float map at all",
-       float_map_read::head_error},
-      {"cut short", "PF\n3\n2\n-1\n" + pixels(17), float_map_read::body_error},
+       float_map_read::changed},
+      {"cut short", "PF\n3\n2\n-1\n" + pixels(17), float_map_read::changed},
+      {"the same layout, other samples", "PF\n3\n2\n-1\n" + pixels(18),
+       float_map_read::ok},
   };
   for (const read_case& c : cases) {
     std::FILE* f = stream_of(c.bytes);
-    std::vector<float> buffer(layout.count);
+    std::vector<float> buffer(layout.count, -1.0f);
     EXPECT_EQ(read_float_map(f, layout, buffer.data()), c.result) << c.name;
+    if (c.result != float_map_read::ok) {
+      EXPECT_EQ(buffer[0], -1.0f) << c.name << ": read by a stale layout";
+    }
     std::fclose(f);
   }
 }

@@ -18,18 +18,24 @@ inline std::FILE* stream_of(const std::string& bytes) {
   return f;
 }
 
+// Paths in the tests are UTF-8, as the product takes them; on Windows the
+// narrow file calls would read them in the ANSI code page instead.
+inline std::filesystem::path native_path(const std::string& utf8) {
+  return std::filesystem::u8path(utf8);
+}
+
 inline std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(native_path(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline void put_file(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  std::ofstream(native_path(path), std::ios::binary) << bytes;
 }
 
 inline bool exists(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::exists(path, ec);
+  return std::filesystem::exists(native_path(path), ec);
 }
 
 inline std::string float_bytes(float v) {
@@ -61,9 +67,10 @@ class scratch_folder {
   scratch_folder(const scratch_folder&) = delete;
   scratch_folder& operator=(const scratch_folder&) = delete;
 
-  std::string path() const { return path_.string(); }
+  // UTF-8, whatever the platform's own encoding of names.
+  std::string path() const { return path_.u8string(); }
   std::string file(const std::string& name) const {
-    return (path_ / name).string();
+    return (path_ / native_path(name)).u8string();
   }
 
  private:

@@ -1,0 +1,83 @@
+// File paths as the float-map routines take them, and the opens behind
+// them.
+//
+// A path is a zero-terminated byte string. On Windows it is UTF-8 and is
+// opened through the wide-character calls in UTF-16: the narrow calls read
+// a path in the ANSI code page, where most of the world's characters have
+// no place. Elsewhere the bytes go to the system unchanged, as file names
+// there are bytes.
+#ifndef FLOATMAP_FILE_PATH_H
+#define FLOATMAP_FILE_PATH_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Returned by utf16_to_utf8 for text that has no UTF-8 form.
+constexpr std::size_t invalid_text = SIZE_MAX;
+
+// Encodes n UTF-16 code units as UTF-8 into out (no terminator added),
+// and returns the byte count; with a null out it only counts. Returns
+// invalid_text for an unpaired surrogate, which no UTF-8 can carry. Unit
+// is any 16-bit code unit type (char16_t, or a host's own).
+template <typename Unit>
+std::size_t utf16_to_utf8(const Unit* in, std::size_t n, char* out) {
+  // Each unit gives at most 3 bytes (a pair gives 4 for 2 units).
+  if (n > (SIZE_MAX - 1) / 3) return invalid_text;
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint32_t code = static_cast<std::uint32_t>(in[i]) & 0xFFFF;
+    if (code >= 0xDC00 && code <= 0xDFFF) return invalid_text;
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      const std::uint32_t low =
+          i + 1 < n ? static_cast<std::uint32_t>(in[i + 1]) & 0xFFFF : 0;
+      if (low < 0xDC00 || low > 0xDFFF) return invalid_text;
+      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+      ++i;
+    }
+    char bytes[4];
+    std::size_t size = 0;
+    if (code < 0x80) {
+      bytes[size++] = static_cast<char>(code);
+    } else if (code < 0x800) {
+      bytes[size++] = static_cast<char>(0xC0 | (code >> 6));
+      bytes[size++] = static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      bytes[size++] = static_cast<char>(0xE0 | (code >> 12));
+      bytes[size++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      bytes[size++] = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      bytes[size++] = static_cast<char>(0xF0 | (code >> 18));
+      bytes[size++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      bytes[size++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      bytes[size++] = static_cast<char>(0x80 | (code & 0x3F));
+    }
+    for (std::size_t b = 0; b < size; ++b) {
+      if (out != nullptr) out[length] = bytes[b];
+      ++length;
+    }
+  }
+  return length;
+}
+
+// Decodes zero-terminated UTF-8 into UTF-16 code units. Returns false for
+// bytes that are not UTF-8: a stray continuation byte, a sequence cut
+// short, an overlong form, an encoded surrogate, or a code beyond
+// U+10FFFF.
+bool utf8_to_utf16(const char* in, std::u16string* out);
+
+// True when path can be opened as given: on Windows, when it is UTF-8;
+// elsewhere always, since the bytes are passed on unchanged.
+bool float_map_path_is_valid(const char* path);
+
+// fopen(path, "wb"), through the wide-character call on Windows.
+std::FILE* open_for_writing(const char* path);
+
+// Opens path for binary reading only if it names a regular file, and
+// returns null otherwise. The kind of file is looked at before the open,
+// so that a FIFO with no writer is refused instead of blocking the open,
+// and again on the opened file, which may have been replaced in between.
+std::FILE* open_regular_for_reading(const char* path);
+
+#endif  // FLOATMAP_FILE_PATH_H

@@ -1,0 +1,47 @@
+#!/bin/sh
+# Compiles every product source as C++11, which the compilers of the
+# oldest MATLAB supported take (GCC 4.9, MinGW-w64 5.3, Visual Studio
+# 2015), with -pedantic-errors and every warning an error: under g++ and
+# clang++, the entries against the test host in MATLAB's form and in
+# Octave's characters, and against Octave's own mex.h.
+# Usage: cxx11_check.sh [MKOCTFILE]
+set -u
+root=$(cd "$(dirname "$0")/../.." && pwd)
+mkoctfile=${1:-mkoctfile}
+flags="-std=c++11 -pedantic-errors -Wall -Wextra -Werror -fsyntax-only"
+octave_inc=$("$mkoctfile" -p INCFLAGS 2>/dev/null) || octave_inc=
+failed=0
+checked=0
+run() {
+  checked=$((checked + 1))
+  if ! out=$("$@" 2>&1); then
+    echo "FAILED: $*"
+    printf '%s\n' "$out" | head -20
+    failed=1
+  fi
+}
+for cxx in g++ clang++; do
+  if ! command -v "$cxx" >/dev/null 2>&1; then
+    echo "FAILED: $cxx not found"
+    failed=1
+    continue
+  fi
+  for source in "$root"/floatmap/*.cpp; do
+    run "$cxx" $flags -I"$root/floatmap" "$source"
+    run "$cxx" $flags -DFLOATMAP_SCALAR -I"$root/floatmap" "$source"
+  done
+  for entry in save/rastsave load/rastload; do
+    src="$root/$entry.cpp"
+    inc="-I$root/floatmap -I$root/host"
+    run "$cxx" $flags $inc -I"$root/tests/host" "$src"
+    run "$cxx" $flags $inc -I"$root/tests/host" -DFAKE_HOST_OCTAVE_CHARS "$src"
+    if [ -n "$octave_inc" ]; then
+      run "$cxx" $flags $inc $octave_inc "$src"
+    else
+      echo "FAILED: no Octave headers ($mkoctfile -p INCFLAGS)"
+      failed=1
+    fi
+  done
+done
+echo "cxx11_check: $checked compiles"
+exit $failed
