@@ -22,8 +22,10 @@ test:
 	  -DFLOATMAP_REQUIRE_UNIT_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)-asan -j $(JOBS)
 	cd $(BUILD_DIR)-asan && ctest --output-on-failure -j $(JOBS)
+	@sh tests/build/skip_summary.sh $(BUILD_DIR)-asan
 	$(MAKE) build CMAKE_FLAGS="-DFLOATMAP_REQUIRE_UNIT_TESTS=ON $(CMAKE_FLAGS)"
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@sh tests/build/skip_summary.sh $(BUILD_DIR)
 
 demo: build
 	octave-cli --norc --no-history --no-window-system --path toolbox examples/floatmap_demo.m
@@ -67,5 +69,9 @@ cross:
 package:
 	sh scripts/make-package.sh .
 
+# What the targets wrote: build trees, the extensions, the demo's files,
+# the package, and the fuzzer's folder of findings when it holds none.
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-fuzz $(BUILD_DIR)-cross toolbox/*.mex
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-fuzz $(BUILD_DIR)-cross \
+	  $(CROSS_DIR) toolbox/*.mex demo.pfm demo.png floatmap-*.tar.gz
+	-rmdir fuzz/findings 2>/dev/null

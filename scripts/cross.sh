@@ -37,12 +37,17 @@ configure() {
 # outside ASCII, so it runs in C.UTF-8 whatever the caller's locale. Its
 # ANSI code page stays 1252, in which a UTF-8 path handed to the narrow
 # fopen would name another file.
+# Each run gets a prefix and a TMPDIR of its own, where wineserver keeps
+# its socket folder; both go once the server has been ended.
 run_wine() {
-  prefix=$(mktemp -d)
-  LC_ALL=C.UTF-8 WINEPREFIX=$prefix WINEDEBUG=-all /usr/lib/wine/wine64 "$@"
+  scratch=$(mktemp -d)
+  mkdir "$scratch/prefix"
+  TMPDIR=$scratch LC_ALL=C.UTF-8 WINEPREFIX=$scratch/prefix WINEDEBUG=-all \
+    /usr/lib/wine/wine64 "$@"
   status=$?
-  WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null
-  rm -rf "$prefix"
+  TMPDIR=$scratch WINEPREFIX=$scratch/prefix /usr/lib/wine/wineserver -k 2>/dev/null
+  TMPDIR=$scratch WINEPREFIX=$scratch/prefix /usr/lib/wine/wineserver -w 2>/dev/null
+  rm -rf "$scratch"
   return $status
 }
 

@@ -1,20 +1,27 @@
 #!/bin/sh
-# Tests must leave the temporary folder as they found it. Run with "start"
-# before the tests and "check" after them; check fails on any entry that
-# appeared in between and is still there.
-# Usage: tmp_watch.sh start|check STATE_FILE
+# The run's private temporary folder, which every test gets as TMPDIR:
+# "start" makes it afresh before the first test, "check" after the last
+# fails if anything was left in it, then removes it. Files that other
+# programs write to the system's temporary folder never count.
+# Usage: tmp_watch.sh start|check FOLDER
 set -eu
-tmp=${TMPDIR:-/tmp}
-state=$2
+folder=$2
 case "$1" in
-  start) ls -A "$tmp" | sort > "$state" ;;
+  start)
+    rm -rf "$folder"
+    mkdir "$folder"
+    # Readable by all, writable by this user only: the run as another
+    # user gets a subfolder of its own.
+    chmod 755 "$folder"
+    ;;
   check)
-    new=$(ls -A "$tmp" | sort | comm -13 "$state" -)
-    if [ -n "$new" ]; then
-      echo "the tests left these in $tmp:" >&2
-      printf '  %s\n' $new >&2
+    left=$(ls -A "$folder" 2>/dev/null || true)
+    rm -rf "$folder"
+    if [ -n "$left" ]; then
+      echo "the tests left these in their temporary folder $folder:" >&2
+      printf '  %s\n' $left >&2
       exit 1
     fi
-    echo "nothing new in $tmp"
+    echo "nothing left in $folder"
     ;;
 esac

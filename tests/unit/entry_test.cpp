@@ -437,12 +437,11 @@ TEST_F(Entry, PathsThatWouldNameAnotherFileAreRefused) {
       << "a refused path created a file";
 }
 
+#if defined(FAKE_HOST_OCTAVE_CHARS) && !defined(_WIN32)
 // Where file names are bytes, Octave's bytes reach the file system as
-// they are, even those that are not UTF-8.
+// they are, even those that are not UTF-8. (Octave's characters on Linux
+// and macOS only.)
 TEST_F(Entry, OctaveBytesPassUnchangedWhereNamesAreBytes) {
-  if (!octave_chars || on_windows) {
-    GTEST_SKIP() << "Octave's characters on Linux and macOS only";
-  }
   const std::string path = scratch.file("latin1-caf\xe9.pfm");
   std::vector<mxChar> chars(path.begin(), path.end());
   const mxArray* in[2] = {counting_image(1, 1),
@@ -450,6 +449,7 @@ TEST_F(Entry, OctaveBytesPassUnchangedWhereNamesAreBytes) {
   expect_clean_success(fake_host::call(rastsave_entry, 0, nullptr, 2, in));
   EXPECT_EQ(file_bytes(path), "PF\n1\n1\n-1.000000\n" + counting_payload(1, 1));
 }
+#endif
 
 // A FIFO is refused before it is opened: an open of one with no writer
 // would block the host, and reading one with a writer would take its
