@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build test demo bench fuzz cross package clean
+.PHONY: all build test demo bench fuzz cross package format clean
 
 all: build
 
@@ -47,31 +47,46 @@ FUZZ_SECONDS ?= 60
 FUZZ_DIR = $(BUILD_DIR)-fuzz
 fuzz:
 	sh scripts/install-deps.sh fuzz
-	mkdir -p $(FUZZ_DIR) fuzz/findings
-	clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined \
-	  -fno-sanitize-recover=undefined -Ifloatmap fuzz/fuzz_load.cpp \
-	  floatmap/floatmap.cpp floatmap/file_path.cpp floatmap/pixel_order.cpp \
-	  floatmap/pixel_buffer.cpp \
-	  -o $(FUZZ_DIR)/fuzz_load
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	  -DFLOATMAP_FUZZ=ON -DFLOATMAP_OCTAVE=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_DIR) --target fuzz_load -j $(JOBS)
 	sh fuzz/make_corpus.sh $(FUZZ_DIR)/seeds
-	mkdir -p $(FUZZ_DIR)/corpus
+	mkdir -p $(FUZZ_DIR)/corpus fuzz/findings
 	$(FUZZ_DIR)/fuzz_load -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	  -print_final_stats=1 -artifact_prefix=fuzz/findings/ \
 	  $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds
 
 # The core, both entries against the test host and the unit tests for
-# Windows x64 (Wine), Linux ARM64 (qemu) and 32-bit x86.
+# each of CROSS_TARGETS, built with cmake/<target>.cmake and run by CTest
+# under the target's emulator (Wine, qemu). Every target runs; any that
+# fails fails the whole.
+CROSS_TARGETS ?= windows-x64 linux-arm64 linux-x86
+CROSS_DIR ?= $(BUILD_DIR)-cross
 cross:
 	sh scripts/install-deps.sh cross
-	sh scripts/cross.sh
+	@failed=; for t in $(CROSS_TARGETS); do \
+	  echo "== $$t"; dir=$(CROSS_DIR)/$$t; \
+	  mkdir -p $(CROSS_DIR); { cmake -S . -B $$dir -DCMAKE_TOOLCHAIN_FILE=cmake/$$t.cmake -DFLOATMAP_WERROR=ON \
+	      -DFLOATMAP_GTEST_SOURCE=/usr/src/googletest $(CMAKE_FLAGS) > $$dir.log 2>&1 && \
+	    cmake --build $$dir -j $(JOBS) >> $$dir.log 2>&1 || \
+	    { echo "build FAILED:"; tail -30 $$dir.log; false; }; } && \
+	  (cd $$dir && ctest --output-on-failure -j $(JOBS)) || failed="$$failed $$t"; \
+	  sh tests/build/skip_summary.sh $$dir; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make cross: FAILED:$$failed"; exit 1; fi; \
+	echo "make cross: every target passed"
 
 # floatmap-<version>.tar.gz for Octave's pkg install.
 package:
 	sh scripts/make-package.sh .
 
+# Formats product and test sources with clang-format (.clang-format).
+format:
+	sh scripts/format.sh
+
 # What the targets wrote: build trees, the extensions, the demo's files,
 # the package, and the fuzzer's folder of findings when it holds none.
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-fuzz $(BUILD_DIR)-cross \
-	  $(CROSS_DIR) toolbox/*.mex demo.pfm demo.png floatmap-*.tar.gz
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(FUZZ_DIR) $(CROSS_DIR) \
+	  toolbox/*.mex demo.pfm demo.png floatmap-*.tar.gz
 	-rmdir fuzz/findings 2>/dev/null

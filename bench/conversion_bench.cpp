@@ -17,12 +17,15 @@
 #include <vector>
 
 #include "floatmap.h"
+#include "pixel_buffer.h"
 
 // The portable route: pixel_order.cpp compiled once more with
-// FLOATMAP_SCALAR and these names.
+// FLOATMAP_PORTABLE and these names.
 void portable_interleave_planes(float*, const float*, std::size_t, std::size_t);
-void portable_interleave_planes(float*, const double*, std::size_t, std::size_t);
-void portable_deinterleave_pixels(float*, const float*, std::size_t, std::size_t);
+void portable_interleave_planes(float*, const double*, std::size_t,
+                                std::size_t);
+void portable_deinterleave_pixels(float*, const float*, std::size_t,
+                                  std::size_t);
 
 namespace {
 
@@ -30,7 +33,7 @@ using clock_type = std::chrono::steady_clock;
 
 const std::pair<std::size_t, std::size_t> sizes[] = {
     {1080, 1920}, {3000, 4000}, {4096, 4096}, {4097, 4095},
-    {8192, 8192}, {1, 1 << 22},  {1 << 22, 1}};
+    {8192, 8192}, {1, 1 << 22}, {1 << 22, 1}};
 
 template <typename T>
 std::vector<T> filled(std::size_t n) {
@@ -85,7 +88,8 @@ void deinterleave(benchmark::State& state) {
 }
 
 struct pixel_block {
-  explicit pixel_block(std::size_t n) : p(allocate_pixels(n, general_allocator)) {}
+  explicit pixel_block(std::size_t n)
+      : p(allocate_pixels(n, general_allocator)) {}
   ~pixel_block() { release_pixels(p, general_allocator); }
   float* p;
 };
@@ -99,7 +103,8 @@ void compare_routes(benchmark::State& state, Native native, Portable portable) {
   const std::vector<Source> planar_src = filled<Source>(n);
   std::vector<float> planar_dst(n);
   pixel_block buffer(n);
-  for (std::size_t i = 0; i < n; ++i) buffer.p[i] = static_cast<float>(i % 1013);
+  for (std::size_t i = 0; i < n; ++i)
+    buffer.p[i] = static_cast<float>(i % 1013);
   // memcpy between two plain arrays, as in the rows above.
   const std::vector<float> copy_src = filled<float>(n);
   std::vector<float> copy_dst(n);
@@ -124,8 +129,9 @@ void compare_routes(benchmark::State& state, Native native, Portable portable) {
       }
     };
     double* round = best[iteration / runs];
-    const double copy =
-        timed([&] { std::memcpy(copy_dst.data(), copy_src.data(), n * sizeof(float)); });
+    const double copy = timed([&] {
+      std::memcpy(copy_dst.data(), copy_src.data(), n * sizeof(float));
+    });
     double t_native, t_portable;
     if (iteration % 2 == 0) {
       t_native = run(native);
@@ -195,7 +201,8 @@ void register_all() {
       {"routes/interleave_planes/double", routes_double},
       {"routes/deinterleave_pixels", routes_deinterleave}};
   for (auto [name, routine] : compared) {
-    for (auto [h, w] : route_sizes) add_row(name, routine, h, w)->Iterations(21);  // 3 rounds of 7
+    for (auto [h, w] : route_sizes)
+      add_row(name, routine, h, w)->Iterations(21);  // 3 rounds of 7
   }
   const std::pair<const char*, routine_fn> routines[] = {
       {"interleave_planes/single", interleave_single},

@@ -37,8 +37,7 @@ bool utf8_to_utf16(const char* in, std::u16string* out) {
       if ((*p & 0xC0) != 0x80) return false;  // cut short (NUL included)
       code = (code << 6) | (*p++ & 0x3F);
     }
-    if (code < least || code > 0x10FFFF ||
-        (code >= 0xD800 && code <= 0xDFFF)) {
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
       return false;
     }
     if (code >= 0x10000) {

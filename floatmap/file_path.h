@@ -14,25 +14,24 @@
 #include <cstdio>
 #include <string>
 
-// Returned by utf16_to_utf8 for text that has no UTF-8 form.
-constexpr std::size_t invalid_text = SIZE_MAX;
-
 // Encodes n UTF-16 code units as UTF-8 into out (no terminator added),
-// and returns the byte count; with a null out it only counts. Returns
-// invalid_text for an unpaired surrogate, which no UTF-8 can carry. Unit
-// is any 16-bit code unit type (char16_t, or a host's own).
+// and stores the byte count in length; with a null out it only counts.
+// Returns false for an unpaired surrogate, which no UTF-8 can carry, or a
+// count whose bytes could not be counted. Unit is any 16-bit code unit
+// type (char16_t, or a host's own).
 template <typename Unit>
-std::size_t utf16_to_utf8(const Unit* in, std::size_t n, char* out) {
+bool utf16_to_utf8(const Unit* in, std::size_t n, char* out,
+                   std::size_t* length_out) {
   // Each unit gives at most 3 bytes (a pair gives 4 for 2 units).
-  if (n > (SIZE_MAX - 1) / 3) return invalid_text;
+  if (n > (SIZE_MAX - 1) / 3) return false;
   std::size_t length = 0;
   for (std::size_t i = 0; i < n; ++i) {
     std::uint32_t code = static_cast<std::uint32_t>(in[i]) & 0xFFFF;
-    if (code >= 0xDC00 && code <= 0xDFFF) return invalid_text;
+    if (code >= 0xDC00 && code <= 0xDFFF) return false;
     if (code >= 0xD800 && code <= 0xDBFF) {
       const std::uint32_t low =
           i + 1 < n ? static_cast<std::uint32_t>(in[i + 1]) & 0xFFFF : 0;
-      if (low < 0xDC00 || low > 0xDFFF) return invalid_text;
+      if (low < 0xDC00 || low > 0xDFFF) return false;
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
       ++i;
     }
@@ -58,7 +57,8 @@ std::size_t utf16_to_utf8(const Unit* in, std::size_t n, char* out) {
       ++length;
     }
   }
-  return length;
+  *length_out = length;
+  return true;
 }
 
 // Decodes zero-terminated UTF-8 into UTF-16 code units. Returns false for

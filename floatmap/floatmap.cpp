@@ -48,8 +48,8 @@ bool read_floats(float* pixels, std::size_t count, std::FILE* file) {
 
 }  // namespace
 
-bool write_float_map(const char* path, const float* pixels,
-                     std::size_t height, std::size_t width) {
+bool write_float_map(const char* path, const float* pixels, std::size_t height,
+                     std::size_t width) {
   std::size_t count = 0;
   if (pixels == nullptr || height > float_map_max_dimension ||
       width > float_map_max_dimension ||
@@ -61,8 +61,7 @@ bool write_float_map(const char* path, const float* pixels,
   const bool header_ok =
       std::fprintf(file, "PF\n%d\n%d\n-1.000000\n", static_cast<int>(width),
                    static_cast<int>(height)) > 0;
-  const bool payload_ok =
-      header_ok && write_floats(pixels, count, file);
+  const bool payload_ok = header_ok && write_floats(pixels, count, file);
   // Buffered bytes reach the file only at the close, so its result counts.
   const bool close_ok = std::fclose(file) == 0;
   return header_ok && payload_ok && close_ok;
@@ -180,8 +179,8 @@ float_map_read probe_float_map(std::FILE* stream, float_map_layout* layout) {
   return float_map_read::ok;
 }
 
-float_map_read read_float_map(std::FILE* stream,
-                              const float_map_layout& layout, float* pixels) {
+float_map_read read_float_map(std::FILE* stream, const float_map_layout& layout,
+                              float* pixels) {
   float_map_layout now{};
   // It was whole when probed, so a header or a size that fails now is a
   // change too; a new probe tells what the file has become.

@@ -17,8 +17,10 @@
 // returns included) around the two numbers, and ignore line 4. The header
 // must end, with its fourth line feed, within the first 511 bytes.
 //
-// Nothing here knows about the host: the entry points own messages and
-// host arrays; these routines report only through their results.
+// This header is the format: the header writer and scanner and the
+// payload read. Nothing here knows about the host: the entry points own
+// messages and host arrays; these routines report only through their
+// results.
 #ifndef FLOATMAP_FLOATMAP_H
 #define FLOATMAP_FLOATMAP_H
 
@@ -45,8 +47,8 @@ bool float_map_sample_count(std::size_t height, std::size_t width,
 // header, payload, the final flush and the close. A failure leaves the
 // partial file in place. Dimensions above float_map_max_dimension are
 // refused before the file is opened.
-bool write_float_map(const char* path, const float* pixels,
-                     std::size_t height, std::size_t width);
+bool write_float_map(const char* path, const float* pixels, std::size_t height,
+                     std::size_t width);
 
 // Seeks stream to its start, reads the header window and returns the byte
 // offset of the first payload byte (always > 0), storing the first number
@@ -83,89 +85,20 @@ float_map_read probe_float_map(std::FILE* stream, float_map_layout* layout);
 // floats), in blocks of at most 1 GiB. The file is probed again first;
 // where it no longer gives the same layout, or no longer holds the whole
 // payload, the result is changed and nothing is read.
-float_map_read read_float_map(std::FILE* stream,
-                              const float_map_layout& layout, float* pixels);
+float_map_read read_float_map(std::FILE* stream, const float_map_layout& layout,
+                              float* pixels);
 
 // The same two steps on the file that path names (see file_path.h), each
 // opening and closing it, so that a caller can allocate between them with
 // no file open. Anything but a regular file is an open_error.
-float_map_read probe_float_map_file(const char* path,
-                                    float_map_layout* layout);
+float_map_read probe_float_map_file(const char* path, float_map_layout* layout);
 float_map_read read_float_map_file(const char* path,
                                    const float_map_layout& layout,
                                    float* pixels);
 
-// Where a working buffer's memory comes from: a block of at least the
-// bytes asked for, or null, and its release. An entry point hands in the
-// host's allocator, whose blocks the host reclaims if it ends a call.
-struct pixel_allocator {
-  void* (*allocate)(std::size_t bytes);
-  void (*release)(void* block);
-};
-
-// std::malloc and std::free.
-extern const pixel_allocator general_allocator;
-
-// The working buffer: count floats from the given allocator, or null when
-// the block's size does not fit size_t or the allocator gives none. A
-// count of 0 gives a valid, present buffer. Release it with the same
-// allocator.
-float* allocate_pixels(std::size_t count, const pixel_allocator& from);
-void release_pixels(float* pixels, const pixel_allocator& from);
-
-// Pixel order conversion. The host's planar order keeps sample (r, c, k)
-// at index r + H * c + H * W * k; the payload's interleaved order keeps it
-// at (r * W + c) * 3 + k. Both blocks hold H * W * 3 elements and belong
-// to the caller. Nothing is written when H or W is 0.
-//
-// interleave_planes converts each sample to float as a C++ conversion
-// does: doubles round to nearest (beyond the float range to infinity),
-// integers to the nearest float, logicals to 0 or 1.
-void interleave_planes(float* interleaved, const float* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const double* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::int8_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::uint8_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::int16_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::uint16_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::int32_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::uint32_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::int64_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::uint64_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const bool* planar,
-                       std::size_t height, std::size_t width);
-
-void deinterleave_pixels(float* planar, const float* interleaved,
-                         std::size_t height, std::size_t width);
-
-// Interleaves a compressed-column sparse matrix of height rows as if it
-// were full: its first 3 * width columns are the three planes. values and
-// row hold the stored entries, col_start[j] .. col_start[j + 1] those of
-// column j. Unstored samples become 0. Index is the host's index type.
-template <typename Value, typename Index>
-void interleave_sparse_planes(float* interleaved, const Value* values,
-                              const Index* row, const Index* col_start,
-                              std::size_t height, std::size_t width) {
-  const std::size_t count = height * width * 3;
-  for (std::size_t i = 0; i < count; ++i) interleaved[i] = 0.0f;
-  for (std::size_t j = 0; j < 3 * width; ++j) {
-    const std::size_t k = j / width;
-    const std::size_t c = j % width;
-    const auto end = static_cast<std::size_t>(col_start[j + 1]);
-    for (auto e = static_cast<std::size_t>(col_start[j]); e < end; ++e) {
-      const auto r = static_cast<std::size_t>(row[e]);
-      interleaved[(r * width + c) * 3 + k] = static_cast<float>(values[e]);
-    }
-  }
-}
+// The conversions between the host's planar order and the payload's
+// order, in their own header, complete this one as the core's chief
+// header.
+#include "pixel_order.h"
 
 #endif  // FLOATMAP_FLOATMAP_H

@@ -17,11 +17,11 @@
 //
 // The block's own address is kept in the lead, just before the floats, so
 // that the release can hand the allocator back exactly what it gave.
+#include "pixel_buffer.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-#include "floatmap.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -56,7 +56,8 @@ float* allocate_pixels(std::size_t count, const pixel_allocator& from) {
   if (count > (SIZE_MAX - buffer_lead) / sizeof(float)) return nullptr;
   const std::size_t used = buffer_lead + count * sizeof(float);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  const bool huge = used >= huge_page_threshold && used <= SIZE_MAX - huge_slack;
+  const bool huge =
+      used >= huge_page_threshold && used <= SIZE_MAX - huge_slack;
   if (huge) slack = huge_slack;
 #endif
   // A count of 0 still gets a block, so an empty buffer is present.

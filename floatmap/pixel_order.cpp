@@ -14,7 +14,8 @@
 // interleaved whole: 48 samples read as 12 runs of four, written as 4
 // runs of twelve (or the reverse), so each cache line is used in full
 // while it is held.
-// The ragged edges take a sample-at-a-time loop with the same results.
+// The ragged edges take a sample-at-a-time loop (the *_edge functions)
+// with the same results, on every route.
 //
 // Three routes do the blocks (simd_route.h chooses):
 // - on x86-64, SSE2 registers (for float and double samples);
@@ -22,14 +23,15 @@
 //   three-way split and merge;
 // - everywhere else, and for integer classes, plain C++ over fixed-size
 //   arrays, which compilers turn into vector code of their own.
-//   FLOATMAP_SCALAR selects this route on x86 and ARM64 too, so that it
+//   FLOATMAP_PORTABLE selects this route on x86 and ARM64 too, so that it
 //   can be measured and tested there.
 // Power-of-two sizes are still the slow case: their strides crowd a
 // tile's lines into few cache sets.
+#include "pixel_order.h"
+
 #include <cfloat>
 #include <cstring>
 
-#include "floatmap.h"
 #include "simd_route.h"
 
 #if defined(FLOATMAP_SSE2)
@@ -76,13 +78,15 @@ inline void put(float* out, const T* in) {
 #if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
 inline void put(float* out, const float* in) { *out = *in; }
 #else
-inline void put(float* out, const float* in) { std::memcpy(out, in, sizeof *out); }
+inline void put(float* out, const float* in) {
+  std::memcpy(out, in, sizeof *out);
+}
 #endif
 
 template <typename T>
-void interleave_block_scalar(float* interleaved, const T* planar,
-                             const geometry& g, std::size_t r0, std::size_t c0,
-                             std::size_t nr, std::size_t nc) {
+void interleave_edge(float* interleaved, const T* planar, const geometry& g,
+                     std::size_t r0, std::size_t c0, std::size_t nr,
+                     std::size_t nc) {
   for (std::size_t r = r0; r < r0 + nr; ++r) {
     float* out = interleaved + (r * g.width + c0) * 3;
     for (std::size_t c = c0; c < c0 + nc; ++c) {
@@ -94,10 +98,9 @@ void interleave_block_scalar(float* interleaved, const T* planar,
   }
 }
 
-void deinterleave_block_scalar(float* planar, const float* interleaved,
-                               const geometry& g, std::size_t r0,
-                               std::size_t c0, std::size_t nr,
-                               std::size_t nc) {
+void deinterleave_edge(float* planar, const float* interleaved,
+                       const geometry& g, std::size_t r0, std::size_t c0,
+                       std::size_t nr, std::size_t nc) {
   for (std::size_t r = r0; r < r0 + nr; ++r) {
     const float* in = interleaved + (r * g.width + c0) * 3;
     for (std::size_t c = c0; c < c0 + nc; ++c) {
@@ -120,6 +123,16 @@ void interleave_strip(float* interleaved, const T* planar, std::size_t n) {
   }
 }
 
+// The reverse: a three-way split.
+void deinterleave_strip(float* planar, const float* interleaved,
+                        std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    put(planar + i, interleaved + 3 * i);
+    put(planar + n + i, interleaved + 3 * i + 1);
+    put(planar + 2 * n + i, interleaved + 3 * i + 2);
+  }
+}
+
 // Twelve samples (four pixels) of four consecutive rows, gathered from the
 // planes and written as four interleaved runs: in points at sample (r, c)
 // of plane 0, out at pixel (r, c) of the interleaved rows, out_stride
@@ -135,23 +148,27 @@ inline void interleave_block4_portable(float* out, std::size_t out_stride,
     }
   }
   for (std::size_t i = 0; i < 4; ++i) {
-    for (std::size_t x = 0; x < 12; ++x) put(out + i * out_stride + x, &block[i][x]);
+    for (std::size_t x = 0; x < 12; ++x)
+      put(out + i * out_stride + x, &block[i][x]);
   }
 }
 
 #ifndef FLOATMAP_VECTOR
 // Where a vector route deinterleaves, it does this instead.
-inline void deinterleave_block4_portable(
-    float* out, const float* in, std::size_t in_stride, const geometry& g) {
+inline void deinterleave_block4_portable(float* out, const float* in,
+                                         std::size_t in_stride,
+                                         const geometry& g) {
   float block[3][4][4];  // plane, column, row
   for (std::size_t i = 0; i < 4; ++i) {
     for (std::size_t j = 0; j < 4; ++j) {
-      for (std::size_t k = 0; k < 3; ++k) put(&block[k][j][i], in + i * in_stride + 3 * j + k);
+      for (std::size_t k = 0; k < 3; ++k)
+        put(&block[k][j][i], in + i * in_stride + 3 * j + k);
     }
   }
   for (std::size_t k = 0; k < 3; ++k) {
     for (std::size_t j = 0; j < 4; ++j) {
-      for (std::size_t i = 0; i < 4; ++i) put(out + k * g.plane + j * g.height + i, &block[k][j][i]);
+      for (std::size_t i = 0; i < 4; ++i)
+        put(out + k * g.plane + j * g.height + i, &block[k][j][i]);
     }
   }
 }
@@ -194,12 +211,16 @@ inline void load_rows(const T* plane, std::size_t height, __m128 row[4]) {
 
 // Four pixels given as channel vectors, stored as twelve interleaved floats.
 inline void store_pixels(float* out, __m128 r, __m128 g, __m128 b) {
-  const __m128 rg_lo = _mm_unpacklo_ps(r, g);                       // r0 g0 r1 g1
-  const __m128 rg_hi = _mm_unpackhi_ps(r, g);                       // r2 g2 r3 g3
-  const __m128 b0r1 = _mm_shuffle_ps(b, r, _MM_SHUFFLE(1, 1, 0, 0));  // b0 b0 r1 r1
-  const __m128 g1b1 = _mm_shuffle_ps(g, b, _MM_SHUFFLE(1, 1, 1, 1));  // g1 g1 b1 b1
-  const __m128 b2r3 = _mm_shuffle_ps(b, r, _MM_SHUFFLE(3, 3, 2, 2));  // b2 b2 r3 r3
-  const __m128 g3b3 = _mm_shuffle_ps(g, b, _MM_SHUFFLE(3, 3, 3, 3));  // g3 g3 b3 b3
+  const __m128 rg_lo = _mm_unpacklo_ps(r, g);  // r0 g0 r1 g1
+  const __m128 rg_hi = _mm_unpackhi_ps(r, g);  // r2 g2 r3 g3
+  const __m128 b0r1 =
+      _mm_shuffle_ps(b, r, _MM_SHUFFLE(1, 1, 0, 0));  // b0 b0 r1 r1
+  const __m128 g1b1 =
+      _mm_shuffle_ps(g, b, _MM_SHUFFLE(1, 1, 1, 1));  // g1 g1 b1 b1
+  const __m128 b2r3 =
+      _mm_shuffle_ps(b, r, _MM_SHUFFLE(3, 3, 2, 2));  // b2 b2 r3 r3
+  const __m128 g3b3 =
+      _mm_shuffle_ps(g, b, _MM_SHUFFLE(3, 3, 3, 3));  // g3 g3 b3 b3
   _mm_storeu_ps(out, _mm_shuffle_ps(rg_lo, b0r1, _MM_SHUFFLE(2, 0, 1, 0)));
   _mm_storeu_ps(out + 4, _mm_shuffle_ps(g1b1, rg_hi, _MM_SHUFFLE(1, 0, 2, 0)));
   _mm_storeu_ps(out + 8, _mm_shuffle_ps(b2r3, g3b3, _MM_SHUFFLE(2, 0, 2, 0)));
@@ -257,7 +278,8 @@ inline void deinterleave_block4(float* out, const float* in,
 inline float32x4_t load4(const float* p) { return vld1q_f32(p); }
 inline float32x4_t load4(const double* p) {
   // fcvtn rounds to nearest, as the C++ conversion does.
-  return vcombine_f32(vcvt_f32_f64(vld1q_f64(p)), vcvt_f32_f64(vld1q_f64(p + 2)));
+  return vcombine_f32(vcvt_f32_f64(vld1q_f64(p)),
+                      vcvt_f32_f64(vld1q_f64(p + 2)));
 }
 
 // Transposes the 4 x 4 block held as four vectors.
@@ -277,7 +299,8 @@ inline void interleave_block4(float* out, std::size_t out_stride, const T* in,
                               const geometry& g) {
   float32x4_t planes[3][4];
   for (std::size_t k = 0; k < 3; ++k) {
-    for (std::size_t j = 0; j < 4; ++j) planes[k][j] = load4(in + k * g.plane + j * g.height);
+    for (std::size_t j = 0; j < 4; ++j)
+      planes[k][j] = load4(in + k * g.plane + j * g.height);
     transpose4(planes[k]);
   }
   for (std::size_t i = 0; i < 4; ++i) {
@@ -299,7 +322,8 @@ inline void deinterleave_block4(float* out, const float* in,
   }
   for (std::size_t k = 0; k < 3; ++k) {
     transpose4(planes[k]);
-    for (std::size_t j = 0; j < 4; ++j) vst1q_f32(out + k * g.plane + j * g.height, planes[k][j]);
+    for (std::size_t j = 0; j < 4; ++j)
+      vst1q_f32(out + k * g.plane + j * g.height, planes[k][j]);
   }
 }
 
@@ -343,7 +367,7 @@ void interleave(float* interleaved, const T* planar, std::size_t height,
           interleave_block(out, g.width * 3, in, g);
         },
         [&](std::size_t er, std::size_t ec, std::size_t enr, std::size_t enc) {
-          interleave_block_scalar(interleaved, planar, g, er, ec, enr, enc);
+          interleave_edge(interleaved, planar, g, er, ec, enr, enc);
         });
   });
 }
@@ -354,12 +378,7 @@ void deinterleave_pixels(float* planar, const float* interleaved,
                          std::size_t height, std::size_t width) {
   if (height == 0 || width == 0) return;
   if (height == 1 || width == 1) {
-    const std::size_t n = height * width;
-    for (std::size_t i = 0; i < n; ++i) {
-      put(planar + i, interleaved + 3 * i);
-      put(planar + n + i, interleaved + 3 * i + 1);
-      put(planar + 2 * n + i, interleaved + 3 * i + 2);
-    }
+    deinterleave_strip(planar, interleaved, height * width);
     return;
   }
   const geometry g{height, width, height * width};
@@ -377,7 +396,7 @@ void deinterleave_pixels(float* planar, const float* interleaved,
 #endif
         },
         [&](std::size_t er, std::size_t ec, std::size_t enr, std::size_t enc) {
-          deinterleave_block_scalar(planar, interleaved, g, er, ec, enr, enc);
+          deinterleave_edge(planar, interleaved, g, er, ec, enr, enc);
         });
   });
 }

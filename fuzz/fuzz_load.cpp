@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "floatmap.h"
+#include "pixel_buffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {

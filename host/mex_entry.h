@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "file_path.h"
-#include "floatmap.h"
 #include "mex.h"
+#include "pixel_buffer.h"
 
 // An error the entry reports: a MATLAB-style identifier and the fixed text.
 struct entry_error {
@@ -21,17 +21,20 @@ struct entry_error {
 // The path's characters as bytes. Octave's characters are bytes already
 // (UTF-8), and pass unchanged. MATLAB's are UTF-16 code units, encoded
 // here as UTF-8 instead of through the user's locale, which has no place
-// for most characters and puts a substitute where one is missing. Returns
-// the byte count, writing the bytes to out unless it is null, or
-// invalid_text.
-inline std::size_t path_bytes(const char* chars, std::size_t n, char* out) {
+// for most characters and puts a substitute where one is missing. Stores
+// the byte count, and writes the bytes to out unless it is null; false
+// for text with no UTF-8 form.
+inline bool path_bytes(const char* chars, std::size_t n, char* out,
+                       std::size_t* length) {
   if (out != nullptr && n != 0) std::memcpy(out, chars, n);
-  return n;
+  *length = n;
+  return true;
 }
 template <typename Unit>
-std::size_t path_bytes(const Unit* units, std::size_t n, char* out) {
+bool path_bytes(const Unit* units, std::size_t n, char* out,
+                std::size_t* length) {
   static_assert(sizeof(Unit) == 2, "host characters are bytes or UTF-16");
-  return utf16_to_utf8(units, n, out);
+  return utf16_to_utf8(units, n, out, length);
 }
 
 // True when the character array holds a NUL character. The copied text
@@ -53,10 +56,10 @@ inline char* fetch_path(const mxArray* array) {
   const std::size_t n = mxGetM(array) * mxGetN(array);
   const mxChar* chars = n == 0 ? nullptr : mxGetChars(array);
   if (holds_nul(chars, n)) return nullptr;
-  const std::size_t length = path_bytes(chars, n, nullptr);
-  if (length == invalid_text) return nullptr;
+  std::size_t length = 0;
+  if (!path_bytes(chars, n, nullptr, &length)) return nullptr;
   char* path = static_cast<char*>(mxMalloc(length + 1));
-  path_bytes(chars, n, path);
+  path_bytes(chars, n, path, &length);
   path[length] = '\0';
   if (!float_map_path_is_valid(path)) {
     mxFree(path);

@@ -2,6 +2,7 @@
 // single array.
 #include "floatmap.h"
 #include "mex_entry.h"
+#include "pixel_buffer.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ const entry_error* load_once(const char* path, mxArray** output,
   }
   release_pixels(buffer, host_pixels);
   *changed = result == float_map_read::changed;
-  return result == float_map_read::ok || *changed ? nullptr : read_error(result);
+  return result == float_map_read::ok || *changed ? nullptr
+                                                  : read_error(result);
 }
 
 // Loads one whole version of the file into output, or returns the error.

@@ -4,6 +4,7 @@
 
 #include "floatmap.h"
 #include "mex_entry.h"
+#include "pixel_buffer.h"
 
 namespace {
 
@@ -34,26 +35,27 @@ bool fill_buffer(float* buffer, const mxArray* image, std::size_t height,
                                static_cast<const mxLogical*>(mxGetData(image)),
                                row, col_start, height, width);
     } else {
-      interleave_sparse_planes(buffer, mxGetPr(image), row, col_start,
-                               height, width);
+      interleave_sparse_planes(buffer, mxGetPr(image), row, col_start, height,
+                               width);
     }
     return true;
   }
   const void* data = mxGetData(image);
+  float* out = buffer;
+  const std::size_t h = height;
+  const std::size_t w = width;
   switch (mxGetClassID(image)) {
-    case mxSINGLE_CLASS: fill_from<float>(buffer, data, height, width); break;
-    case mxDOUBLE_CLASS:
-      interleave_planes(buffer, mxGetPr(image), height, width);
-      break;
-    case mxINT8_CLASS: fill_from<std::int8_t>(buffer, data, height, width); break;
-    case mxUINT8_CLASS: fill_from<std::uint8_t>(buffer, data, height, width); break;
-    case mxINT16_CLASS: fill_from<std::int16_t>(buffer, data, height, width); break;
-    case mxUINT16_CLASS: fill_from<std::uint16_t>(buffer, data, height, width); break;
-    case mxINT32_CLASS: fill_from<std::int32_t>(buffer, data, height, width); break;
-    case mxUINT32_CLASS: fill_from<std::uint32_t>(buffer, data, height, width); break;
-    case mxINT64_CLASS: fill_from<std::int64_t>(buffer, data, height, width); break;
-    case mxUINT64_CLASS: fill_from<std::uint64_t>(buffer, data, height, width); break;
-    case mxLOGICAL_CLASS: fill_from<mxLogical>(buffer, data, height, width); break;
+    case mxSINGLE_CLASS: fill_from<float>(out, data, h, w); break;
+    case mxDOUBLE_CLASS: interleave_planes(out, mxGetPr(image), h, w); break;
+    case mxINT8_CLASS: fill_from<std::int8_t>(out, data, h, w); break;
+    case mxUINT8_CLASS: fill_from<std::uint8_t>(out, data, h, w); break;
+    case mxINT16_CLASS: fill_from<std::int16_t>(out, data, h, w); break;
+    case mxUINT16_CLASS: fill_from<std::uint16_t>(out, data, h, w); break;
+    case mxINT32_CLASS: fill_from<std::int32_t>(out, data, h, w); break;
+    case mxUINT32_CLASS: fill_from<std::uint32_t>(out, data, h, w); break;
+    case mxINT64_CLASS: fill_from<std::int64_t>(out, data, h, w); break;
+    case mxUINT64_CLASS: fill_from<std::uint64_t>(out, data, h, w); break;
+    case mxLOGICAL_CLASS: fill_from<mxLogical>(out, data, h, w); break;
     default: return false;
   }
   return true;

@@ -9,10 +9,10 @@ set -eu
 build="make cmake g++ octave octave-dev"
 case "${1:-build}" in
   build | demo) packages="$build" ;;
-  test) packages="$build libgtest-dev python3-opencv clang" ;;
+  test) packages="$build libgtest-dev python3-opencv clang clang-format" ;;
   bench) packages="$build libbenchmark-dev" ;;
-  fuzz) packages="make clang libclang-rt-14-dev" ;;
-  cross) packages="make g++ g++-multilib googletest g++-mingw-w64-x86-64-posix wine64 clang lld libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross qemu-user" ;;
+  fuzz) packages="make cmake clang libclang-rt-14-dev" ;;
+  cross) packages="make cmake g++ g++-multilib googletest g++-mingw-w64-x86-64-posix wine64 clang lld libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross qemu-user" ;;
   *) echo "install-deps.sh: unknown target '$1'" >&2; exit 2 ;;
 esac
 

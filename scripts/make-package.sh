@@ -15,11 +15,10 @@ for f in DESCRIPTION COPYING INDEX NEWS post_install.m; do
   cp "$root/package/$f" "$top/"
 done
 cp "$root/package/Makefile.src" "$top/src/Makefile"
-for f in floatmap/floatmap.h floatmap/file_path.h floatmap/simd_route.h \
-         floatmap/floatmap.cpp floatmap/file_path.cpp \
-         floatmap/pixel_order.cpp floatmap/pixel_buffer.cpp \
-         host/mex_entry.h host/exports.map save/rastsave.cpp load/rastload.cpp; do
-  cp "$root/$f" "$top/src/$f"
+# The product's sources, whole folders, so that no list here can fall
+# behind the build's.
+for d in floatmap host save load; do
+  cp "$root/$d"/* "$top/src/$d/"
 done
 cp "$root/toolbox/rastsave.m" "$root/toolbox/rastload.m" "$root/toolbox/Contents.m" \
    "$top/inst/"

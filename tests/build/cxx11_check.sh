@@ -28,7 +28,7 @@ for cxx in g++ clang++; do
   fi
   for source in "$root"/floatmap/*.cpp; do
     run "$cxx" $flags -I"$root/floatmap" "$source"
-    run "$cxx" $flags -DFLOATMAP_SCALAR -I"$root/floatmap" "$source"
+    run "$cxx" $flags -DFLOATMAP_PORTABLE -I"$root/floatmap" "$source"
   done
   for entry in save/rastsave load/rastload; do
     src="$root/$entry.cpp"

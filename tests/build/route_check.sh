@@ -28,8 +28,9 @@ check neon -D_MSC_VER=1938 -D_WIN32 -D_WIN64 -D_M_ARM64=1  # MSVC ARM64
 check neon -D__aarch64__ -D__ARM_NEON              # Clang, GCC on ARM64
 check portable -D__aarch64__                               # ARM64 without NEON
 check portable -D__arm__ -D__ARM_NEON                      # 32-bit ARM
-check portable -D__aarch64__ -D__ARM_NEON -DFLOATMAP_SCALAR  # forced portable
+check portable -D__aarch64__ -D__ARM_NEON -DFLOATMAP_PORTABLE  # forced portable
 check portable -D__i386__                                  # g++ -m32 without SSE2
-check portable -D__x86_64__ -D__SSE2__ -DFLOATMAP_SCALAR   # forced portable
-check portable -D_M_X64=100 -DFLOATMAP_SCALAR
+check portable -D__x86_64__ -D__SSE2__ -DFLOATMAP_PORTABLE   # forced portable
+check portable -D__x86_64__ -D__SSE2__ -DFLOATMAP_SCALAR     # its former name
+check portable -D_M_X64=100 -DFLOATMAP_PORTABLE
 exit $failed

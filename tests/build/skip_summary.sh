@@ -5,12 +5,13 @@
 # Usage: skip_summary.sh BUILD_DIR
 log=$1/Testing/Temporary/LastTest.log
 [ -f "$log" ] || exit 0
-awk '
+# Wine's output ends its lines in carriage returns.
+tr -d '\r' < "$log" | awk '
   /^[0-9]+\/[0-9]+ Testing: / { name = $3; next }
   /^skipped: / { sub(/^skipped: /, ""); print "  " name ": " $0; next }
   gtest_reason { print "  " name ": " $0; gtest_reason = 0; next }
   /: Skipped$/ { gtest_reason = 1 }
-' "$log" | sort -u > "$1/skipped.txt"
+' | sort -u > "$1/skipped.txt"
 if [ -s "$1/skipped.txt" ]; then
   echo "Skipped in $1, and why:"
   cat "$1/skipped.txt"

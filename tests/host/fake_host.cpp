@@ -46,8 +46,7 @@ std::set<mxArray*> call_arrays;  // made by the call in progress
   std::abort();
 }
 
-[[noreturn]] void end_call(const char* id, const char* message,
-                           bool by_host) {
+[[noreturn]] void end_call(const char* id, const char* message, bool by_host) {
   if (current == nullptr) refuse("an error was raised outside a call");
   current->raised = true;
   current->host_ended = by_host;
@@ -75,17 +74,13 @@ std::size_t element_size(mxClassID id) {
   switch (id) {
     case mxDOUBLE_CLASS:
     case mxINT64_CLASS:
-    case mxUINT64_CLASS:
-      return 8;
+    case mxUINT64_CLASS: return 8;
     case mxSINGLE_CLASS:
     case mxINT32_CLASS:
-    case mxUINT32_CLASS:
-      return 4;
+    case mxUINT32_CLASS: return 4;
     case mxINT16_CLASS:
-    case mxUINT16_CLASS:
-      return 2;
-    default:
-      return 1;
+    case mxUINT16_CLASS: return 2;
+    default: return 1;
   }
 }
 

@@ -147,9 +147,10 @@ TEST_F(Entry, SaveChecksInputsBeforeAcquiringAnything) {
   std::vector<input_case> all(std::begin(cases), std::end(cases));
   // A width beyond it needs more columns than a 32-bit size_t can count.
   if (sizeof(std::size_t) >= 8) {
-    const std::size_t columns = static_cast<std::size_t>(3 * (std::uint64_t{1} << 31));
-    all.push_back({2, keep(fake_host::numeric(mxSINGLE_CLASS, {0, columns})), path,
-                   "rastsave:invalidInputs", "Invalid inputs."});
+    const std::size_t columns =
+        static_cast<std::size_t>(3 * (std::uint64_t{1} << 31));
+    all.push_back({2, keep(fake_host::numeric(mxSINGLE_CLASS, {0, columns})),
+                   path, "rastsave:invalidInputs", "Invalid inputs."});
   }
   for (const input_case& c : all) {
     const mxArray* in[2] = {c.first, c.second};
@@ -181,7 +182,8 @@ TEST_F(Entry, UnicodePathsNameTheirFileExactly) {
     const std::string path = scratch.file(name);
     expect_clean_success(save(counting_image(1, 2), path));
     EXPECT_TRUE(exists(path)) << name;
-    EXPECT_EQ(file_bytes(path), "PF\n2\n1\n-1.000000\n" + counting_payload(1, 2))
+    EXPECT_EQ(file_bytes(path),
+              "PF\n2\n1\n-1.000000\n" + counting_payload(1, 2))
         << name;
     mxArray* image = nullptr;
     expect_clean_success(load(path, &image));
@@ -190,7 +192,8 @@ TEST_F(Entry, UnicodePathsNameTheirFileExactly) {
   }
   // Nothing else was made: each name reached the file system whole.
   std::size_t entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(native_path(scratch.path()))) {
+  for (const auto& e :
+       std::filesystem::directory_iterator(native_path(scratch.path()))) {
     (void)e;
     ++entries;
   }
@@ -223,21 +226,26 @@ TEST_F(Entry, SaveConvertsEveryAcceptedLayout) {
     mxArray* image;
     std::vector<float> samples;  // interleaved, for H = 2, W = 1
   } cases[] = {
-      {"double", fill_doubles(keep(fake_host::numeric(mxDOUBLE_CLASS, {2, 1, 3}))),
+      {"double",
+       fill_doubles(keep(fake_host::numeric(mxDOUBLE_CLASS, {2, 1, 3}))),
        {0.5f, 2.5f, 4.5f, 1.5f, 3.5f, 5.5f}},
       // The imaginary part (all ones bits, a NaN) must not be read.
       {"complex double",
        fill_doubles(keep(fake_host::complex(mxDOUBLE_CLASS, {2, 1, 3}))),
        {0.5f, 2.5f, 4.5f, 1.5f, 3.5f, 5.5f}},
-      {"int16", fill_int16(keep(fake_host::numeric(mxINT16_CLASS, {2, 3}))),
+      {"int16",
+       fill_int16(keep(fake_host::numeric(mxINT16_CLASS, {2, 3}))),
        {0, -2, -4, -1, -3, -5}},
-      {"logical", fill_logical(keep(fake_host::numeric(mxLOGICAL_CLASS, {2, 3}))),
+      {"logical",
+       fill_logical(keep(fake_host::numeric(mxLOGICAL_CLASS, {2, 3}))),
        {0, 0, 0, 1, 1, 1}},
       {"sparse double",
-       keep(fake_host::sparse(mxDOUBLE_CLASS, 2, 3, {4, -2}, {0, 1}, {0, 1, 1, 2})),
+       keep(fake_host::sparse(mxDOUBLE_CLASS, 2, 3, {4, -2}, {0, 1},
+                              {0, 1, 1, 2})),
        {4, 0, 0, 0, 0, -2}},
       {"sparse logical",
-       keep(fake_host::sparse(mxLOGICAL_CLASS, 2, 3, {1, 1}, {1, 0}, {0, 1, 1, 2})),
+       keep(fake_host::sparse(mxLOGICAL_CLASS, 2, 3, {1, 1}, {1, 0},
+                              {0, 1, 1, 2})),
        {0, 0, 1, 1, 0, 0}},
   };
   for (const layout_case& c : cases) {
@@ -273,11 +281,11 @@ TEST_F(Entry, SaveWriteFailureReleasesBufferThenReports) {
     std::string path;
     std::size_t side;
   } cases[] = {
-      {scratch.file("no_such_dir/x.pfm"), 4},
-      {scratch.path(), 4},
+    {scratch.file("no_such_dir/x.pfm"), 4},
+    {scratch.path(), 4},
 #if defined(__linux__)
-      {"/dev/full", 4},
-      {"/dev/full", 1024},
+    {"/dev/full", 4},
+    {"/dev/full", 1024},
 #endif
   };
   for (const write_case& c : cases) {
@@ -317,23 +325,24 @@ TEST_F(Entry, LoadFailuresCloseTheFileAndReleaseTheBuffer) {
     const char* id;
     const char* message;
   } cases[] = {
-      {scratch.file("entry_missing.pfm"), false, "rastload:fileOpen",
-       "File Open Error"},
-      // Only a regular file is read: a folder is refused on every
-      // platform, as is a device.
-      {scratch.path(), false, "rastload:fileOpen", "File Open Error"},
+    {scratch.file("entry_missing.pfm"), false, "rastload:fileOpen",
+     "File Open Error"},
+    // Only a regular file is read: a folder is refused on every
+    // platform, as is a device.
+    {scratch.path(), false, "rastload:fileOpen", "File Open Error"},
 #if defined(_WIN32)
-      {"NUL", false, "rastload:fileOpen", "File Open Error"},
+    {"NUL", false, "rastload:fileOpen", "File Open Error"},
 #else
-      {"/dev/null", false, "rastload:fileOpen", "File Open Error"},
-      {"/dev/zero", false, "rastload:fileOpen", "File Open Error"},
+    {"/dev/null", false, "rastload:fileOpen", "File Open Error"},
+    {"/dev/zero", false, "rastload:fileOpen", "File Open Error"},
 #endif
-      {bad_magic, false, "rastload:headRead", "File Head Read Error"},
-      {short_file, false, "rastload:bodyRead", "File Body Read Error"},
-      // 19.2 GB: too much for the file, or for a 32-bit size_t.
-      {huge, false, sizeof(std::size_t) < 8 ? "rastload:headRead" : "rastload:bodyRead",
-       sizeof(std::size_t) < 8 ? "File Head Read Error" : "File Body Read Error"},
-      {good, true, "rastload:outputAlloc", "Unable to allocate output array."},
+    {bad_magic, false, "rastload:headRead", "File Head Read Error"},
+    {short_file, false, "rastload:bodyRead", "File Body Read Error"},
+    // 19.2 GB: too much for the file, or for a 32-bit size_t.
+    {huge, false,
+     sizeof(std::size_t) < 8 ? "rastload:headRead" : "rastload:bodyRead",
+     sizeof(std::size_t) < 8 ? "File Head Read Error" : "File Body Read Error"},
+    {good, true, "rastload:outputAlloc", "Unable to allocate output array."},
   };
   for (const load_case& c : cases) {
     if (c.array_fails) fake_host::fail_next_array();
@@ -385,7 +394,8 @@ TEST_F(Entry, HostEndingTheCallInAnyAllocationLeavesNothingOfOurs) {
     EXPECT_EQ(n, c.allocation_points) << c.name;
     expect_no_descriptor_left();
     if (c.is_save) {
-      EXPECT_EQ(file_bytes(saved), file_bytes(loaded)) << "the call that got through";
+      EXPECT_EQ(file_bytes(saved), file_bytes(loaded))
+          << "the call that got through";
     }
   }
 }
@@ -412,9 +422,10 @@ TEST_F(Entry, PathsThatWouldNameAnotherFileAreRefused) {
       with({'x', 0, 'y'}),
   };
   if (!octave_chars) {
-    refused.push_back(with({0xD83D}));             // a high surrogate alone
-    refused.push_back(with({0xDE00, 'x'}));        // a low one alone
-    refused.push_back(with({0xDE00, 0xD83D, 'x'}));  // a pair the wrong way round
+    refused.push_back(with({0xD83D}));       // a high surrogate alone
+    refused.push_back(with({0xDE00, 'x'}));  // a low one alone
+    refused.push_back(
+        with({0xDE00, 0xD83D, 'x'}));  // a pair the wrong way round
   } else if (on_windows) {
     // Windows opens a name in UTF-16, which invalid UTF-8 has no form in.
     refused.push_back(with({0xC3}));        // cut short
@@ -444,8 +455,8 @@ TEST_F(Entry, PathsThatWouldNameAnotherFileAreRefused) {
 TEST_F(Entry, OctaveBytesPassUnchangedWhereNamesAreBytes) {
   const std::string path = scratch.file("latin1-caf\xe9.pfm");
   std::vector<mxChar> chars(path.begin(), path.end());
-  const mxArray* in[2] = {counting_image(1, 1),
-                          keep(fake_host::characters(chars, {1, chars.size()}))};
+  const mxArray* in[2] = {counting_image(1, 1), keep(fake_host::characters(
+                                                    chars, {1, chars.size()}))};
   expect_clean_success(fake_host::call(rastsave_entry, 0, nullptr, 2, in));
   EXPECT_EQ(file_bytes(path), "PF\n1\n1\n-1.000000\n" + counting_payload(1, 1));
 }
@@ -478,8 +489,9 @@ TEST_F(Entry, LoadOfAFileReplacedMidwayReturnsTheNewFile) {
   put_file(large, "PF\n5\n4\n-1.000000\n" + counting_payload(4, 5));
   auto replace_with = [&](const std::string& source) {
     const std::string staged = target + ".new";
-    std::filesystem::copy_file(native_path(source), native_path(staged),
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(
+        native_path(source), native_path(staged),
+        std::filesystem::copy_options::overwrite_existing);
     std::filesystem::rename(native_path(staged), native_path(target));
   };
   // Allocation 1 is the working buffer, 2 the array.
@@ -490,9 +502,11 @@ TEST_F(Entry, LoadOfAFileReplacedMidwayReturnsTheNewFile) {
     const fake_host::outcome o = load(target, &image);
     expect_clean_success(o);
     ASSERT_NE(image, nullptr) << at;
-    EXPECT_EQ(fake_host::dims(image), (std::vector<std::size_t>{4, 5, 3})) << at;
+    EXPECT_EQ(fake_host::dims(image), (std::vector<std::size_t>{4, 5, 3}))
+        << at;
     const auto* data = static_cast<const float*>(mxGetData(image));
-    for (std::size_t i = 0; i < 60; ++i) EXPECT_EQ(data[i], i) << at << ": " << i;
+    for (std::size_t i = 0; i < 60; ++i)
+      EXPECT_EQ(data[i], i) << at << ": " << i;
     EXPECT_EQ(o.allocations, 1 + 2 + 2) << "the path, then two attempts";
   }
 
@@ -514,8 +528,10 @@ TEST_F(Entry, LoadOfAFileReplacedMidwayReturnsTheNewFile) {
 
   // A file removed between the probe and the read is reported as missing.
   replace_with(small);
-  fake_host::at_allocation(1, [&] { std::filesystem::remove(native_path(target)); });
-  expect_report(load(target, &image), "rastload:fileOpen", "File Open Error", 1);
+  fake_host::at_allocation(
+      1, [&] { std::filesystem::remove(native_path(target)); });
+  expect_report(load(target, &image), "rastload:fileOpen", "File Open Error",
+                1);
 }
 
 TEST_F(Entry, LoadChecksInputs) {

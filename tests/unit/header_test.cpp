@@ -27,8 +27,8 @@ const header_case header_cases[] = {
     {"lower magic", "pf\n3\n2\n-1.000000\n" + payload_bytes(72), 17, 3, 2},
     {"greyscale magic", "Pf\n3\n2\n-1.000000\n" + payload_bytes(72), 0, 0, 0},
     {"mixed magic", "pF\n3\n2\n-1.000000\n" + payload_bytes(72), 0, 0, 0},
-    {"text after magic ignored", "PFxyz\n1\n1\n-1\n" + payload_bytes(12), 13,
-     1, 1},
+    {"text after magic ignored", "PFxyz\n1\n1\n-1\n" + payload_bytes(12), 13, 1,
+     1},
     {"empty line 4", "PF\n2\n2\n\n" + payload_bytes(48), 8, 2, 2},
     {"line 4 any text", "PF\n2\n2\nhello\n" + payload_bytes(48), 13, 2, 2},
     {"crlf", "PF\r\n2\r\n3\r\n-1.000000\r\n" + payload_bytes(72), 21, 2, 3},
@@ -42,8 +42,8 @@ const header_case header_cases[] = {
     // published layout scans, and its payload starts after the next line
     // feed, here one inside the payload.
     {"published layout", "PF\n3 2\n-1.000000\nab\ncd", 20, 3, 2},
-    {"published layout no further line feed", "PF\n3 2\n-1.000000\nabcdefg",
-     0, 0, 0},
+    {"published layout no further line feed", "PF\n3 2\n-1.000000\nabcdefg", 0,
+     0, 0},
     {"header only", "PF\n0\n4\n-1.000000\n", 0, 0, 0},
     {"header plus one byte", "PF\n0\n4\n-1.000000\nx", 17, 0, 4},
     {"three bytes", "PF\n", 0, 0, 0},
@@ -65,10 +65,10 @@ const header_case header_cases[] = {
     {"negative height", "PF\n3\n-2\n-1\n" + payload_bytes(72), 0, 0, 0},
     {"width past int32", "PF\n2147483648\n1\n-1\n" + payload_bytes(12), 0, 0,
      0},
-    {"height past int32", "PF\n1\n99999999999999999999\n-1\n" +
-     payload_bytes(12), 0, 0, 0},
-    {"wraps 32 bits to a small value", "PF\n4294967297\n1\n-1\n" +
-     payload_bytes(12), 0, 0, 0},
+    {"height past int32",
+     "PF\n1\n99999999999999999999\n-1\n" + payload_bytes(12), 0, 0, 0},
+    {"wraps 32 bits to a small value",
+     "PF\n4294967297\n1\n-1\n" + payload_bytes(12), 0, 0, 0},
 };
 
 class HeaderScan : public ::testing::TestWithParam<header_case> {};
@@ -128,8 +128,8 @@ TEST(HeaderWindow, LastByteOfShortFileIsExcluded) {
 
 // Dimensions whose byte count does not fit size_t are a header fault.
 TEST(HeaderScan, RefusesDimensionsWhoseByteCountOverflows) {
-  std::FILE* f = stream_of("PF\n2147483647\n2147483647\n-1\n" +
-                           payload_bytes(8));
+  std::FILE* f =
+      stream_of("PF\n2147483647\n2147483647\n-1\n" + payload_bytes(8));
   std::size_t w = 0;
   std::size_t h = 0;
   const std::size_t offset = scan_float_map_header(f, &w, &h);

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "floatmap.h"
+#include "pixel_buffer.h"
 #include "test_support.h"
 
 namespace {
@@ -41,7 +42,8 @@ TEST(LargeFile, PayloadPastFourGibibytesRoundTripsWhole) {
   }
   pixel_block written(allocate_pixels(count, general_allocator));
   pixel_block read(allocate_pixels(count, general_allocator));
-  if (!written || !read) GTEST_SKIP() << "needs 2 x " << (payload >> 20) << " MiB of memory";
+  if (!written || !read)
+    GTEST_SKIP() << "needs 2 x " << (payload >> 20) << " MiB of memory";
 
   // Distinct values throughout, so a block read that wrapped or stopped
   // early would be seen anywhere in the file.
@@ -50,7 +52,8 @@ TEST(LargeFile, PayloadPastFourGibibytesRoundTripsWhole) {
   }
   const std::string path = scratch.file("large.pfm");
   ASSERT_TRUE(write_float_map(path.c_str(), written.get(), height, 1));
-  const std::string header = "PF\n1\n" + std::to_string(height) + "\n-1.000000\n";
+  const std::string header =
+      "PF\n1\n" + std::to_string(height) + "\n-1.000000\n";
   ASSERT_EQ(std::filesystem::file_size(path), header.size() + payload);
 
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -62,7 +65,8 @@ TEST(LargeFile, PayloadPastFourGibibytesRoundTripsWhole) {
   std::memset(read.get(), 0xFF, payload);
   ASSERT_EQ(read_float_map(f, layout, read.get()), float_map_read::ok);
   std::fclose(f);
-  EXPECT_EQ(read.get()[count - 1], written.get()[count - 1]) << "the last float";
+  EXPECT_EQ(read.get()[count - 1], written.get()[count - 1])
+      << "the last float";
   EXPECT_EQ(std::memcmp(read.get(), written.get(), payload), 0);
 
   // One float short: the size check, done on a 64-bit length, refuses it.

@@ -34,12 +34,15 @@ const text_case valid_texts[] = {
 
 TEST(PathText, ValidTextConvertsBothWays) {
   for (const text_case& c : valid_texts) {
-    const std::size_t n =
-        utf16_to_utf8(c.utf16.data(), c.utf16.size(), nullptr);
+    std::size_t n = 0;
+    ASSERT_TRUE(utf16_to_utf8(c.utf16.data(), c.utf16.size(), nullptr, &n));
     ASSERT_EQ(n, c.utf8.size()) << c.name;
-    std::string bytes(n, '?');
-    EXPECT_EQ(utf16_to_utf8(c.utf16.data(), c.utf16.size(), &bytes[0]), n);
-    EXPECT_EQ(bytes, c.utf8) << c.name;
+    std::string bytes(n + 1, '?');
+    std::size_t written = 0;
+    EXPECT_TRUE(
+        utf16_to_utf8(c.utf16.data(), c.utf16.size(), &bytes[0], &written));
+    EXPECT_EQ(written, n) << c.name;
+    EXPECT_EQ(bytes, c.utf8 + "?") << c.name << ": wrote past its bytes";
     std::u16string units = u"stale";
     EXPECT_TRUE(utf8_to_utf16(c.utf8.c_str(), &units)) << c.name;
     EXPECT_EQ(units, c.utf16) << c.name;
@@ -52,10 +55,12 @@ TEST(PathText, UnpairedSurrogatesHaveNoUtf8) {
       std::u16string(1, char16_t(0xDE00)),
       std::u16string{char16_t(0xD83D), u'x'},
       std::u16string{char16_t(0xDE00), char16_t(0xD83D)},
-      std::u16string{u'a', char16_t(0xD800), char16_t(0xD800), char16_t(0xDC00)},
+      std::u16string{u'a', char16_t(0xD800), char16_t(0xD800),
+                     char16_t(0xDC00)},
   };
   for (const std::u16string& c : cases) {
-    EXPECT_EQ(utf16_to_utf8(c.data(), c.size(), nullptr), invalid_text);
+    std::size_t n = 0;
+    EXPECT_FALSE(utf16_to_utf8(c.data(), c.size(), nullptr, &n));
   }
 }
 
@@ -88,12 +93,12 @@ TEST(OpenForReading, OnlyRegularFiles) {
   ASSERT_NE(f, nullptr);
   std::fclose(f);
   const std::string refused[] = {
-      scratch.path(),
-      scratch.file("missing.pfm"),
+    scratch.path(),
+    scratch.file("missing.pfm"),
 #if defined(_WIN32)
-      "NUL",
+    "NUL",
 #else
-      "/dev/null",
+    "/dev/null",
 #endif
   };
   for (const std::string& path : refused) {

@@ -1,4 +1,6 @@
 // Pixel order conversion against the defining index formulas.
+#include "pixel_order.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +10,6 @@
 #include <random>
 #include <type_traits>
 #include <vector>
-
-#include "floatmap.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ std::vector<float> reference_interleave(const std::vector<T>& planar,
       for (std::size_t k = 0; k < 3; ++k)
         if constexpr (std::is_same<T, float>::value) {
           // Bits, not values: an x87 load would quiet a signalling NaN.
-          std::memcpy(&out[(r * w + c) * 3 + k], &planar[r + h * c + h * w * k], 4);
+          std::memcpy(&out[(r * w + c) * 3 + k], &planar[r + h * c + h * w * k],
+                      4);
         } else {
           out[(r * w + c) * 3 + k] =
               static_cast<float>(planar[r + h * c + h * w * k]);
@@ -84,10 +85,10 @@ TEST(PixelOrder, EmptyImageTouchesNeitherBlock) {
 
 // Odd, power-of-two, tile-edge and strip shapes, square and not.
 const std::pair<std::size_t, std::size_t> shapes[] = {
-    {1, 1},   {2, 3},   {3, 2},   {1, 37},  {37, 1},  {15, 17},
-    {16, 16}, {17, 15}, {32, 64}, {64, 32}, {33, 65}, {256, 256},
-    {255, 257}, {129, 65}, {127, 63}, {131, 130}, {1, 1024}, {1024, 1},
-    {100, 3},   {3, 100}};
+    {1, 1},     {2, 3},     {3, 2},     {1, 37},   {37, 1},
+    {15, 17},   {16, 16},   {17, 15},   {32, 64},  {64, 32},
+    {33, 65},   {256, 256}, {255, 257}, {129, 65}, {127, 63},
+    {131, 130}, {1, 1024},  {1024, 1},  {100, 3},  {3, 100}};
 
 TEST(PixelOrder, SingleMatchesReferenceAndRoundTripsBitForBit) {
   unsigned seed = 1;

@@ -60,10 +60,10 @@ TEST_F(WriteFloatMap, RefusesDimensionsTheHeaderCannotCarry) {
   const std::string path = temp_path("write_huge.pfm");
   std::remove(path.c_str());
   const float none[1] = {0};
-  EXPECT_FALSE(write_float_map(path.c_str(), none, 0,
-                               float_map_max_dimension + 1));
-  EXPECT_FALSE(write_float_map(path.c_str(), none,
-                               float_map_max_dimension + 1, 0));
+  EXPECT_FALSE(
+      write_float_map(path.c_str(), none, 0, float_map_max_dimension + 1));
+  EXPECT_FALSE(
+      write_float_map(path.c_str(), none, float_map_max_dimension + 1, 0));
   EXPECT_FALSE(exists(path));
 }
 
@@ -100,8 +100,9 @@ TEST_F(WriteFloatMap, DirectoryPathFails) {
 // Ctrl-Z.
 TEST_F(WriteFloatMap, ControlBytesInThePayloadSurviveBothWays) {
   const unsigned char patterns[][4] = {
-      {0x0A, 0x0A, 0x0A, 0x0A}, {0x0D, 0x0A, 0x0D, 0x0A}, {0x1A, 0x1A, 0x1A, 0x1A},
-      {0x00, 0x00, 0x00, 0x00}, {0x1A, 0x0D, 0x00, 0x0A}, {0x0A, 0x00, 0x1A, 0x3F},
+      {0x0A, 0x0A, 0x0A, 0x0A}, {0x0D, 0x0A, 0x0D, 0x0A},
+      {0x1A, 0x1A, 0x1A, 0x1A}, {0x00, 0x00, 0x00, 0x00},
+      {0x1A, 0x0D, 0x00, 0x0A}, {0x0A, 0x00, 0x1A, 0x3F},
   };
   std::vector<float> pixels;
   std::string payload;
@@ -116,7 +117,8 @@ TEST_F(WriteFloatMap, ControlBytesInThePayloadSurviveBothWays) {
   const std::size_t height = pixels.size() / 3;  // W = 1
   const std::string path = temp_path("control_bytes.pfm");
   ASSERT_TRUE(write_float_map(path.c_str(), pixels.data(), height, 1));
-  const std::string header = "PF\n1\n" + std::to_string(height) + "\n-1.000000\n";
+  const std::string header =
+      "PF\n1\n" + std::to_string(height) + "\n-1.000000\n";
   EXPECT_EQ(file_bytes(path), header + payload);
 
   std::FILE* f = std::fopen(path.c_str(), "rb");

@@ -1,0 +1,66 @@
+// The working buffer: room for every float, from the allocator given, and
+// refused rather than wrapped when its size does not fit.
+#include "pixel_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+// Both allocators give a present buffer with room for every float, and
+// take back exactly the block they gave: a counting allocator shows it,
+// and ASan would catch a wrong pointer in the sanitizer build.
+namespace counting {
+std::set<void*> blocks;
+std::size_t last_request = 0;
+void* allocate(std::size_t bytes) {
+  last_request = bytes;
+  void* block = std::malloc(bytes);
+  blocks.insert(block);
+  return block;
+}
+void release(void* block) {
+  EXPECT_EQ(blocks.erase(block), 1u) << "released a block never given";
+  std::free(block);
+}
+void* refuse(std::size_t) { return nullptr; }
+}  // namespace counting
+
+TEST(PixelBuffer, CarvedFromTheGivenAllocatorAndGivenBackWhole) {
+  const pixel_allocator counted{counting::allocate, counting::release};
+  // Small, empty, and large enough for the huge-page alignment.
+  for (std::size_t count :
+       {std::size_t{0}, std::size_t{7}, std::size_t{3} << 20}) {
+    float* pixels = allocate_pixels(count, counted);
+    ASSERT_NE(pixels, nullptr) << count;
+    ASSERT_EQ(counting::blocks.size(), 1u);
+    const auto* block = static_cast<unsigned char*>(*counting::blocks.begin());
+    const auto* first = reinterpret_cast<unsigned char*>(pixels);
+    EXPECT_GE(first, block + 64) << count;
+    EXPECT_LE(first + count * sizeof(float), block + counting::last_request)
+        << count;
+    for (std::size_t i = 0; i < count; ++i) pixels[i] = 1.0f;
+    release_pixels(pixels, counted);
+    EXPECT_TRUE(counting::blocks.empty()) << count;
+  }
+  float* general = allocate_pixels(5, general_allocator);
+  ASSERT_NE(general, nullptr);
+  release_pixels(general, general_allocator);
+}
+
+TEST(PixelBuffer, RefusedWhenTheSizeCannotBeRepresentedOrMemoryIsShort) {
+  const pixel_allocator counted{counting::allocate, counting::release};
+  counting::last_request = 0;
+  EXPECT_EQ(allocate_pixels(SIZE_MAX / sizeof(float), counted), nullptr);
+  EXPECT_EQ(allocate_pixels(SIZE_MAX / sizeof(float) - 15, counted), nullptr);
+  EXPECT_EQ(counting::last_request, 0u) << "asked for a wrapped size";
+  const pixel_allocator empty{counting::refuse, counting::release};
+  EXPECT_EQ(allocate_pixels(16, empty), nullptr);
+  release_pixels(nullptr, counted);  // a null buffer is nothing to release
+  EXPECT_TRUE(counting::blocks.empty());
+}
+
+}  // namespace
