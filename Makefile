@@ -27,7 +27,11 @@ test:
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	@sh tests/build/skip_summary.sh $(BUILD_DIR)
 
-demo: build
+# Only what the demo uses: the two extensions.
+demo:
+	sh scripts/install-deps.sh demo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) --target extensions -j $(JOBS)
 	octave-cli --norc --no-history --no-window-system --path toolbox examples/floatmap_demo.m
 
 # The conversion against memcpy, then both extensions against raw I/O in

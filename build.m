@@ -2,7 +2,8 @@ function build(varargin)
 %BUILD Compile rastsave and rastload into the toolbox folder.
 %   BUILD compiles both extensions with this host's own mex command, with
 %   optimisation on, and puts them in the toolbox folder beside their help
-%   files. Afterwards ADDPATH of that folder is all that is needed.
+%   files. Afterwards ADDPATH of that folder is all that is needed. The
+%   core is compiled once for both, and each step prints a line.
 %   BUILD CLEAN deletes the built extensions.
 %   BUILD VERBOSE shows the compiler's command lines.
 %
@@ -55,6 +56,7 @@ end
 % this runs: Octave's mkoctfile breaks an output path or a linker option
 % at a space, and a checkout may well sit under a folder with spaces.
 flags = {['-I' 'floatmap'], ['-I' 'host']};
+link_flags = {};
 verbose = any(strcmp(varargin, 'verbose'));
 if verbose
   flags{end + 1} = '-v';
@@ -62,7 +64,7 @@ end
 if is_octave
   if isunix() && ~ismac()
     % Export the entry point and nothing else.
-    flags{end + 1} = '-Wl,--version-script=host/exports.map';
+    link_flags{end + 1} = '-Wl,--version-script=host/exports.map';
   end
   % The project's standard and optimisation, after any flags of the
   % user's own, so that these win.
@@ -87,17 +89,52 @@ else
   flags{end + 1} = 'CXXFLAGS=$CXXFLAGS -std=c++11';
 end
 
+% The core once, into a folder of objects inside the checkout (relative,
+% for the reason above), then each entry linked with it.
+objects_dir = 'build-mex';
+if exist(objects_dir, 'dir') == 0
+  mkdir(objects_dir);
+end
+remove_objects = onCleanup(@() rmdir(objects_dir, 's'));  %#ok<NASGU>
+objects = cell(1, numel(core));
+for i = 1:numel(core)
+  [unused, base] = fileparts(core{i});  %#ok<ASGLU>
+  step(sprintf('compiling %s', core{i}), is_octave);
+  if is_octave
+    objects{i} = [objects_dir '/' base '.o'];
+    mex('-c', flags{:}, '-o', objects{i}, core{i});
+  else
+    mex('-c', flags{:}, '-outdir', objects_dir, core{i});
+    found = dir(fullfile(objects_dir, [base '.*']));
+    objects{i} = fullfile(objects_dir, found(1).name);
+  end
+  end_step(verbose);
+end
 for i = 1:numel(names)
+  built = fullfile(toolbox, [names{i} '.' mexext()]);
+  step(sprintf('compiling %s and linking %s', entries{i}, built), is_octave);
   if is_octave
     target = {'-o', ['toolbox/' names{i} '.mex']};
   else
     target = {'-outdir', 'toolbox', '-output', names{i}};
   end
-  mex(flags{:}, target{:}, entries{i}, core{:});
-  if verbose
-    fprintf('\n');  % the compiler's last line may not end in a line feed
-  end
-  fprintf('built %s\n', fullfile(toolbox, [names{i} '.' mexext()]));
+  mex(flags{:}, link_flags{:}, target{:}, entries{i}, objects{:});
+  end_step(verbose);
+end
+fprintf('built %s and %s\n', names{:});
+end
+
+function step(what, is_octave)
+% Says what comes next, at once: a compile takes seconds.
+fprintf('%s\n', what);
+if is_octave
+  fflush(stdout);
+end
+end
+
+function end_step(verbose)
+if verbose
+  fprintf('\n');  % the compiler's last line may not end in a line feed
 end
 end
 

@@ -10,6 +10,8 @@ constexpr entry_error not_enough_inputs{"rastload:notEnoughInputs",
                                         "Not enough inputs."};
 constexpr entry_error invalid_inputs{"rastload:invalidInputs",
                                      "Invalid inputs."};
+constexpr entry_error too_many_outputs{"rastload:tooManyOutputs",
+                                       "Too many output arguments."};
 constexpr entry_error open_error{"rastload:fileOpen", "File Open Error"};
 constexpr entry_error head_error{"rastload:headRead", "File Head Read Error"};
 constexpr entry_error body_error{"rastload:bodyRead", "File Body Read Error"};
@@ -82,9 +84,10 @@ const entry_error* load_image(const char* path, mxArray** output) {
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs,
-                 const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nrhs < 1) report(not_enough_inputs);
+  // One output, which slot 0 (ans) takes even when none is asked for.
+  if (nlhs > 1) report(too_many_outputs);
   if (!mxIsChar(prhs[0])) report(invalid_inputs);
   char* path = fetch_path(prhs[0]);
   if (path == nullptr) report(invalid_inputs);

@@ -12,6 +12,8 @@ constexpr entry_error not_enough_inputs{"rastsave:notEnoughInputs",
                                         "Not enough inputs."};
 constexpr entry_error invalid_inputs{"rastsave:invalidInputs",
                                      "Invalid inputs."};
+constexpr entry_error too_many_outputs{"rastsave:tooManyOutputs",
+                                       "Too many output arguments."};
 constexpr entry_error write_error{"rastsave:writeFile", "Write File Error\n"};
 constexpr entry_error out_of_memory{"rastsave:outOfMemory", "Out of memory."};
 
@@ -83,9 +85,11 @@ const entry_error* save_image(const mxArray* image, const char* path,
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs,
+void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs,
                  const mxArray* prhs[]) {
   if (nrhs < 2) report(not_enough_inputs);
+  // It returns nothing: y = rastsave(...) is refused before any work.
+  if (nlhs > 0) report(too_many_outputs);
   const mxArray* image = prhs[0];
   if (!mxIsChar(prhs[1])) report(invalid_inputs);
   if (!mxIsNumeric(image) && !mxIsLogical(image)) report(invalid_inputs);

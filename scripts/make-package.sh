@@ -11,9 +11,11 @@ trap 'rm -rf "$stage"' EXIT
 top="$stage/floatmap"
 mkdir -p "$top/src/floatmap" "$top/src/host" "$top/src/save" "$top/src/load" \
          "$top/inst/resources"
-for f in DESCRIPTION COPYING INDEX NEWS post_install.m; do
+for f in DESCRIPTION INDEX NEWS post_install.m; do
   cp "$root/package/$f" "$top/"
 done
+# Octave's packages carry their licence as COPYING.
+cp "$root/LICENSE" "$top/COPYING"
 cp "$root/package/Makefile.src" "$top/src/Makefile"
 # The product's sources, whole folders, so that no list here can fall
 # behind the build's.
@@ -21,6 +23,7 @@ for d in floatmap host save load; do
   cp "$root/$d"/* "$top/src/$d/"
 done
 cp "$root/toolbox/rastsave.m" "$root/toolbox/rastload.m" "$root/toolbox/Contents.m" \
+   "$root/toolbox/floatmap.m" \
    "$top/inst/"
 cp "$root/toolbox/resources/functionSignatures.json" "$top/inst/resources/"
 tar czf "$out/floatmap-$version.tar.gz" -C "$stage" floatmap

@@ -2,5 +2,5 @@
 % Version 1.0.0 22-Dec-2026
 %
 % Saving and loading
-%   rastsave - Save an H x W x 3 image as a float-map file.
-%   rastload - Load a float-map file as an H x W x 3 single image.
+%   rastsave - Save an H x W x 3 image as a float-map file (a PFM variant).
+%   rastload - Load a float-map file (a PFM variant) as an H x W x 3 single image.

@@ -1,5 +1,5 @@
 function image = rastload(varargin)
-%RASTLOAD Load a float-map file as an H x W x 3 single image.
+%RASTLOAD Load a float-map file (a PFM variant) as an H x W x 3 single image.
 %   IMAGE = RASTLOAD(PATH) reads the float-map file PATH and returns its
 %   pixels as a new H x W x 3 single array, exactly as stored.
 %
@@ -24,6 +24,8 @@ function image = rastload(varargin)
 %
 %   Errors (identifier: message)
 %     rastload:notEnoughInputs  Not enough inputs.    no input
+%     rastload:tooManyOutputs   Too many output arguments.  more than
+%                                 one output asked for
 %     rastload:invalidInputs    Invalid inputs.       PATH not a char row
 %                                 vector, holding char(0), or text
 %                                 that names no file (an unpaired

@@ -1,5 +1,5 @@
 function rastsave(varargin)
-%RASTSAVE Save an H x W x 3 image as a float-map file.
+%RASTSAVE Save an H x W x 3 image as a float-map file (a PFM variant).
 %   RASTSAVE(IMAGE, PATH) writes IMAGE to the file PATH, creating or
 %   replacing it. Every sample is stored as a 32-bit float, so a single
 %   image is saved bit for bit and a double image as its single rounding
@@ -30,6 +30,8 @@ function rastsave(varargin)
 %
 %   Errors (identifier: message)
 %     rastsave:notEnoughInputs  Not enough inputs.   fewer than 2 inputs
+%     rastsave:tooManyOutputs   Too many output arguments.  an output
+%                                 asked for: rastsave returns none
 %     rastsave:invalidInputs    Invalid inputs.      PATH not a char row
 %                                 vector, holding char(0), or text that
 %                                 names no file; IMAGE not numeric

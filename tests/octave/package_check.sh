@@ -40,6 +40,10 @@ CXXFLAGS="-g -O2 -std=gnu++14" run_octave "
   assert (! isempty (strfind (described, 'little-endian interleaved payload')), described);
   assert (isempty (strfind (described, '  samples')), described);
   assert (! isempty (strfind (evalc ('news floatmap'), 'First release')));
+  % The package's name leads to its functions.
+  assert (! isempty (strfind (help ('floatmap'), 'rastload')), 'help floatmap');
+  verbose = evalc ('pkg describe -verbose floatmap');
+  assert (! isempty (strfind (verbose, 'rastsave')), verbose);
   tested = evalc ('pkg test floatmap');
   disp (tested);
   assert (! isempty (regexp (tested, 'PASS\s+6')), 'pkg test did not pass 6 tests');

@@ -103,6 +103,28 @@ function test_errors ()
   expect_error (@() rastload (cut), "rastload:bodyRead", ...
                 "rastload: File Body Read Error");
 
+  % More outputs than a function returns: refused before anything is
+  % opened, with an identifier of its own.
+  unwritten = scratch_file ("unwritten.pfm");
+  try
+    y = rastsave (img, unwritten);
+    error ("an output of rastsave was accepted");
+  catch err
+    assert (err.identifier, "rastsave:tooManyOutputs");
+    assert (err.message, "rastsave: Too many output arguments.");
+  end
+  assert (! exist (unwritten, "file"));
+  try
+    [a, b] = rastload (good);
+    error ("two outputs of rastload were accepted");
+  catch err
+    assert (err.identifier, "rastload:tooManyOutputs");
+    assert (err.message, "rastload: Too many output arguments.");
+  end
+  % With no output asked for, the image still goes to ans.
+  rastload (good);
+  assert (isequal (ans, img));
+
   % The error is catchable by identifier, as scripts do.
   try
     rastload (scratch_file ("missing.pfm"));

@@ -3,8 +3,10 @@ function test_help ()
   % function raises, and an example.
   topics = {
     "rastsave", "RASTSAVE(IMAGE, PATH)", {"rastsave:notEnoughInputs", ...
+      "rastsave:tooManyOutputs", ...
       "rastsave:invalidInputs", "rastsave:writeFile", "rastsave:outOfMemory"}
     "rastload", "IMAGE = RASTLOAD(PATH)", {"rastload:notEnoughInputs", ...
+      "rastload:tooManyOutputs", ...
       "rastload:invalidInputs", "rastload:fileOpen", "rastload:headRead", ...
       "rastload:bodyRead", "rastload:outputAlloc", "rastload:outOfMemory"}
   };
@@ -32,6 +34,17 @@ function test_help ()
                "rastsave - ", "rastload - "}
     assert (! isempty (strfind (listing, piece{1})), "help of %s lacks '%s'", ...
             toolbox, piece{1});
+  end
+  % Found where users look: lookfor by the format's usual name, and help
+  % of the package's name.
+  found = lookfor ("pfm");
+  for name = {"rastsave", "rastload"}
+    assert (any (strcmp (found, name{1})), "lookfor pfm does not list %s", name{1});
+  end
+  overview = help ("floatmap");
+  for piece = {"rastsave", "rastload", "PFM"}
+    assert (! isempty (strfind (overview, piece{1})), "help floatmap lacks '%s'", ...
+            piece{1});
   end
   disp ("test_help: ok");
 end

@@ -555,4 +555,32 @@ TEST_F(Entry, LoadChecksInputs) {
   }
 }
 
+// More outputs than a function returns are refused before anything is
+// opened or allocated; rastload with no output still fills slot 0 (ans).
+TEST_F(Entry, ExtraOutputsAreRefusedBeforeAnyWork) {
+  const std::string saved = scratch.file("outputs.pfm");
+  const mxArray* save_in[2] = {counting_image(1, 1),
+                               keep(fake_host::text(saved))};
+  const mxArray* load_in[1] = {save_in[1]};
+  mxArray* slots[2] = {nullptr, nullptr};
+  fake_host::outcome o = fake_host::call(rastsave_entry, 1, slots, 2, save_in);
+  expect_report(o, "rastsave:tooManyOutputs", "Too many output arguments.", 0);
+  EXPECT_EQ(o.allocations, 0);
+  EXPECT_FALSE(exists(saved));
+
+  expect_clean_success(fake_host::call(rastsave_entry, 0, slots, 2, save_in));
+  o = fake_host::call(rastload_entry, 2, slots, 1, load_in);
+  expect_report(o, "rastload:tooManyOutputs", "Too many output arguments.", 0);
+  EXPECT_EQ(o.allocations, 0);
+  EXPECT_EQ(slots[0], nullptr);
+
+  for (int nlhs : {0, 1}) {
+    expect_clean_success(
+        fake_host::call(rastload_entry, nlhs, slots, 1, load_in));
+    ASSERT_NE(slots[0], nullptr) << nlhs;
+    keep(slots[0]);
+    slots[0] = nullptr;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,14 @@
+function floatmap()
+%FLOATMAP Float-map image files (a PFM variant): rastsave and rastload.
+%   RASTSAVE(IMAGE, PATH) saves an H x W x 3 image with 32-bit float
+%   samples; IMAGE = RASTLOAD(PATH) loads one back, exactly. The files
+%   are not the published PFM layout: rows run top first, width and
+%   height stand on two lines, and the payload is always little-endian.
+%
+%   HELP RASTSAVE and HELP RASTLOAD give the details; the folder's
+%   Contents.m gives the version. Called as a function, FLOATMAP prints
+%   this text.
+%
+%   See also RASTSAVE, RASTLOAD.
+help('floatmap');
+end
