@@ -95,7 +95,7 @@ objects_dir = 'build-mex';
 if exist(objects_dir, 'dir') == 0
   mkdir(objects_dir);
 end
-remove_objects = onCleanup(@() rmdir(objects_dir, 's'));  %#ok<NASGU>
+remove_objects = onCleanup(@() remove_folder(fullfile(root, objects_dir)));  %#ok<NASGU>
 objects = cell(1, numel(core));
 for i = 1:numel(core)
   [unused, base] = fileparts(core{i});  %#ok<ASGLU>
@@ -130,6 +130,18 @@ fprintf('%s\n', what);
 if is_octave
   fflush(stdout);
 end
+end
+
+function remove_folder(folder)
+% Removes the objects and their folder, one file at a time: Octave would
+% ask before a recursive rmdir.
+found = dir(folder);
+for i = 1:numel(found)
+  if ~found(i).isdir
+    delete(fullfile(folder, found(i).name));
+  end
+end
+rmdir(folder);
 end
 
 function end_step(verbose)

@@ -34,12 +34,25 @@ cd "$src/toolbox"
   % The same session calls what was built, with no clear or rehash.
   build;
   assert (strcmp (pwd (), '$src/toolbox'), 'build left the folder');
+  assert (! exist ('$src/build-mex', 'dir'), 'build left its objects');
   assert (strcmp (which ('rastload'), '$src/toolbox/rastload.mex'));
   img = rand (6, 5, 3) * 10;
   rastsave (img, '$work/b.pfm');
   assert (isequal (rastload ('$work/b.pfm'), single (img)));
   build clean;
   assert (! exist ('$src/toolbox/rastsave.mex', 'file'));
+  % A file that cannot be removed is reported, not announced as removed.
+  mkdir ('$src/toolbox/rastsave.mex');
+  fclose (fopen ('$src/toolbox/rastsave.mex/in-use', 'w'));
+  try
+    build clean;
+    error ('build clean did not report the file it could not remove');
+  catch err
+    assert (err.identifier, 'build:removeFailed');
+    assert (! isempty (strfind (err.message, 'rastsave.mex')), err.message);
+  end
+  confirm_recursive_rmdir (false);
+  rmdir ('$src/toolbox/rastsave.mex', 's');
   assert (exist ('$src/toolbox/resources/functionSignatures.json', 'file') == 2);
   disp ('build_check: ok');
 "
