@@ -93,4 +93,4 @@ format:
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(FUZZ_DIR) $(CROSS_DIR) \
 	  toolbox/*.mex demo.pfm demo.png floatmap-*.tar.gz
-	-rmdir fuzz/findings 2>/dev/null
+	@if [ -d fuzz/findings ]; then rmdir fuzz/findings 2>/dev/null || true; fi
