@@ -21,9 +21,9 @@ constexpr entry_error out_of_memory{"rastload:outOfMemory", "Out of memory."};
 
 // A load that finds the file changed between its probe and its read
 // starts again, this many times in all before the file is refused. A file
-// renamed over the old one, as renderers publish their output, is caught
-// mid-change by about one load in 200 under a writer in a tight loop, so
-// a second attempt almost always holds.
+// renamed over the old one, as renderers publish their output, caught
+// 0.3 to 0.8 % of loads mid-change under a writer renaming in a tight
+// loop, so a second attempt almost always holds.
 constexpr int load_attempts = 8;
 
 // The report for each result but ok. A file that never held still is
