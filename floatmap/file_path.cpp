@@ -51,67 +51,82 @@ bool utf8_to_utf16(const char* in, std::u16string* out) {
   return true;
 }
 
-#if defined(_WIN32)
-
 namespace {
 
-// The path in UTF-16 as Windows' wide calls take it, or false.
-bool wide_path(const char* path, std::wstring* wide) {
+// The system's own form of a path, and the three calls made with it.
+#if defined(_WIN32)
+// UTF-16, for the wide-character calls.
+using native_path = std::wstring;
+
+bool to_native(const char* path, native_path* native) {
   static_assert(sizeof(wchar_t) == sizeof(char16_t),
                 "Windows' wide characters are UTF-16 code units");
   std::u16string units;
   if (!utf8_to_utf16(path, &units)) return false;
-  wide->assign(units.begin(), units.end());
+  native->assign(units.begin(), units.end());
   return true;
 }
 
 bool is_regular(unsigned short mode) { return (mode & _S_IFMT) == _S_IFREG; }
 
+std::FILE* open_native(const native_path& path, bool writing) {
+  return _wfopen(path.c_str(), writing ? L"wb" : L"rb");
+}
+
+bool names_regular_file(const native_path& path) {
+  struct _stat64 kind;
+  return _wstat64(path.c_str(), &kind) == 0 && is_regular(kind.st_mode);
+}
+
+bool opened_regular_file(std::FILE* file) {
+  struct _stat64 kind;
+  return _fstat64(_fileno(file), &kind) == 0 && is_regular(kind.st_mode);
+}
+#else
+// The bytes as they are.
+using native_path = const char*;
+
+bool to_native(const char* path, native_path* native) {
+  *native = path;
+  return true;
+}
+
+std::FILE* open_native(native_path path, bool writing) {
+  return std::fopen(path, writing ? "wb" : "rb");
+}
+
+bool names_regular_file(native_path path) {
+  struct stat kind;
+  return stat(path, &kind) == 0 && S_ISREG(kind.st_mode);
+}
+
+bool opened_regular_file(std::FILE* file) {
+  struct stat kind;
+  return fstat(fileno(file), &kind) == 0 && S_ISREG(kind.st_mode);
+}
+#endif
+
 }  // namespace
 
 bool float_map_path_is_valid(const char* path) {
-  std::u16string units;
-  return utf8_to_utf16(path, &units);
+  native_path native;
+  return to_native(path, &native);
 }
 
 std::FILE* open_for_writing(const char* path) {
-  std::wstring wide;
-  if (!wide_path(path, &wide)) return nullptr;
-  return _wfopen(wide.c_str(), L"wb");
+  native_path native;
+  if (!to_native(path, &native)) return nullptr;
+  return open_native(native, true);
 }
 
 std::FILE* open_regular_for_reading(const char* path) {
-  std::wstring wide;
-  if (!wide_path(path, &wide)) return nullptr;
-  struct _stat64 kind;
-  if (_wstat64(wide.c_str(), &kind) != 0 || !is_regular(kind.st_mode)) {
-    return nullptr;
-  }
-  std::FILE* file = _wfopen(wide.c_str(), L"rb");
+  native_path native;
+  if (!to_native(path, &native) || !names_regular_file(native)) return nullptr;
+  std::FILE* file = open_native(native, false);
   if (file == nullptr) return nullptr;
-  if (_fstat64(_fileno(file), &kind) != 0 || !is_regular(kind.st_mode)) {
+  if (!opened_regular_file(file)) {
     std::fclose(file);
     return nullptr;
   }
   return file;
 }
-
-#else
-
-bool float_map_path_is_valid(const char* /*path*/) { return true; }
-
-std::FILE* open_for_writing(const char* path) { return std::fopen(path, "wb"); }
-
-std::FILE* open_regular_for_reading(const char* path) {
-  struct stat kind;
-  if (stat(path, &kind) != 0 || !S_ISREG(kind.st_mode)) return nullptr;
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return nullptr;
-  if (fstat(fileno(file), &kind) != 0 || !S_ISREG(kind.st_mode)) {
-    std::fclose(file);
-    return nullptr;
-  }
-  return file;
-}
-
-#endif
