@@ -24,28 +24,25 @@ void fill_from(float* buffer, const void* data, std::size_t height,
   interleave_planes(buffer, static_cast<const T*>(data), height, width);
 }
 
-// Fills the working buffer from the image's real data, converting each
-// sample to float. Returns false for a class it cannot convert.
-bool fill_buffer(float* buffer, const mxArray* image, std::size_t height,
-                 std::size_t width) {
+// Fills the working buffer out (h rows, w columns) from the image's real
+// data, converting each sample to float. Returns false for a class it
+// cannot convert.
+bool fill_buffer(float* out, const mxArray* image, std::size_t h,
+                 std::size_t w) {
   if (mxIsSparse(image)) {
     // Only double and logical arrays can be sparse.
     const mwIndex* row = mxGetIr(image);
     const mwIndex* col_start = mxGetJc(image);
     if (mxIsLogical(image)) {
-      interleave_sparse_planes(buffer,
+      interleave_sparse_planes(out,
                                static_cast<const mxLogical*>(mxGetData(image)),
-                               row, col_start, height, width);
+                               row, col_start, h, w);
     } else {
-      interleave_sparse_planes(buffer, mxGetPr(image), row, col_start, height,
-                               width);
+      interleave_sparse_planes(out, mxGetPr(image), row, col_start, h, w);
     }
     return true;
   }
   const void* data = mxGetData(image);
-  float* out = buffer;
-  const std::size_t h = height;
-  const std::size_t w = width;
   switch (mxGetClassID(image)) {
     case mxSINGLE_CLASS: fill_from<float>(out, data, h, w); break;
     case mxDOUBLE_CLASS: interleave_planes(out, mxGetPr(image), h, w); break;
