@@ -21,11 +21,20 @@
 
 // The portable route: pixel_order.cpp compiled once more with
 // FLOATMAP_PORTABLE and these names.
-void portable_interleave_planes(float*, const float*, std::size_t, std::size_t);
-void portable_interleave_planes(float*, const double*, std::size_t,
-                                std::size_t);
-void portable_deinterleave_pixels(float*, const float*, std::size_t,
-                                  std::size_t);
+template <typename T>
+void portable_interleave_plane_span(float*, const T*, std::size_t, std::size_t,
+                                    const pixel_span&);
+void portable_deinterleave_pixel_span(float*, const float*, std::size_t,
+                                      std::size_t, const pixel_span&);
+template <typename T>
+void portable_interleave_planes(float* d, const T* s, std::size_t h,
+                                std::size_t w) {
+  portable_interleave_plane_span(d, s, h, w, pixel_span{0, h, 0, w});
+}
+void portable_deinterleave_pixels(float* d, const float* s, std::size_t h,
+                                  std::size_t w) {
+  portable_deinterleave_pixel_span(d, s, h, w, pixel_span{0, h, 0, w});
+}
 
 namespace {
 

@@ -1,11 +1,26 @@
 // UTF-8 decoding and the file opens of the float-map routines.
+//
+// 64-bit file offsets and sizes on 32-bit POSIX systems too, set here
+// before any system header so that every build of the sources has them:
+// without it a file of 2 GiB or more cannot even be looked at there.
+#ifndef _FILE_OFFSET_BITS
+#define _FILE_OFFSET_BITS 64
+#endif
+
 #include "file_path.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #if defined(_WIN32)
+#include <io.h>
 #include <wchar.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 bool utf8_to_utf16(const char* in, std::u16string* out) {
@@ -78,9 +93,15 @@ bool names_regular_file(const native_path& path) {
   return _wstat64(path.c_str(), &kind) == 0 && is_regular(kind.st_mode);
 }
 
-bool opened_regular_file(std::FILE* file) {
+std::FILE* open_regular(const native_path& path) {
+  std::FILE* file = open_native(path, false);
+  if (file == nullptr) return nullptr;
   struct _stat64 kind;
-  return _fstat64(_fileno(file), &kind) == 0 && is_regular(kind.st_mode);
+  if (_fstat64(_fileno(file), &kind) != 0 || !is_regular(kind.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 #else
 // The bytes as they are.
@@ -91,8 +112,34 @@ bool to_native(const char* path, native_path* native) {
   return true;
 }
 
+// Opens without blocking (a FIFO's open would wait for its other end),
+// then makes the descriptor blocking again for the stream.
+int open_descriptor(native_path path, int flags) {
+  int fd = -1;
+  do {
+    fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  const int status = fcntl(fd, F_GETFL);
+  if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::FILE* stream_of(int fd, const char* mode) {
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, mode);
+  if (file == nullptr) close(fd);
+  return file;
+}
+
 std::FILE* open_native(native_path path, bool writing) {
-  return std::fopen(path, writing ? "wb" : "rb");
+  if (writing) {
+    return stream_of(open_descriptor(path, O_WRONLY | O_CREAT | O_TRUNC), "wb");
+  }
+  return stream_of(open_descriptor(path, O_RDONLY), "rb");
 }
 
 bool names_regular_file(native_path path) {
@@ -100,9 +147,15 @@ bool names_regular_file(native_path path) {
   return stat(path, &kind) == 0 && S_ISREG(kind.st_mode);
 }
 
-bool opened_regular_file(std::FILE* file) {
+std::FILE* open_regular(native_path path) {
+  const int fd = open_descriptor(path, O_RDONLY);
+  if (fd < 0) return nullptr;
   struct stat kind;
-  return fstat(fileno(file), &kind) == 0 && S_ISREG(kind.st_mode);
+  if (fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  return stream_of(fd, "rb");
 }
 #endif
 
@@ -122,11 +175,55 @@ std::FILE* open_for_writing(const char* path) {
 std::FILE* open_regular_for_reading(const char* path) {
   native_path native;
   if (!to_native(path, &native) || !names_regular_file(native)) return nullptr;
-  std::FILE* file = open_native(native, false);
-  if (file == nullptr) return nullptr;
-  if (!opened_regular_file(file)) {
-    std::fclose(file);
-    return nullptr;
+  return open_regular(native);
+}
+
+#if defined(_WIN32)
+bool stamp_of(std::FILE* file, file_stamp* stamp) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (handle == INVALID_HANDLE_VALUE ||
+      !GetFileInformationByHandle(handle, &info)) {
+    return false;
   }
-  return file;
+  auto wide = [](DWORD high, DWORD low) {
+    return (std::uint64_t{high} << 32) | low;
+  };
+  const std::uint64_t written = wide(info.ftLastWriteTime.dwHighDateTime,
+                                     info.ftLastWriteTime.dwLowDateTime);
+  *stamp = file_stamp{info.dwVolumeSerialNumber,
+                      wide(info.nFileIndexHigh, info.nFileIndexLow),
+                      wide(info.nFileSizeHigh, info.nFileSizeLow),
+                      static_cast<std::int64_t>(written / 10000000),
+                      static_cast<std::int64_t>(written % 10000000 * 100),
+                      0,
+                      0};
+  return true;
+}
+#else
+bool stamp_of(std::FILE* file, file_stamp* stamp) {
+  struct stat s;
+  if (fstat(fileno(file), &s) != 0) return false;
+#if defined(__APPLE__)
+  const struct timespec modified = s.st_mtimespec;
+  const struct timespec changed = s.st_ctimespec;
+#else
+  const struct timespec modified = s.st_mtim;
+  const struct timespec changed = s.st_ctim;
+#endif
+  *stamp = file_stamp{static_cast<std::uint64_t>(s.st_dev),
+                      static_cast<std::uint64_t>(s.st_ino),
+                      static_cast<std::uint64_t>(s.st_size),
+                      static_cast<std::int64_t>(modified.tv_sec),
+                      static_cast<std::int64_t>(modified.tv_nsec),
+                      static_cast<std::int64_t>(changed.tv_sec),
+                      static_cast<std::int64_t>(changed.tv_nsec)};
+  return true;
+}
+#endif
+
+bool same_stamp(const file_stamp& a, const file_stamp& b) {
+  return a.device == b.device && a.file == b.file && a.size == b.size &&
+         a.modified_s == b.modified_s && a.modified_ns == b.modified_ns &&
+         a.changed_s == b.changed_s && a.changed_ns == b.changed_ns;
 }

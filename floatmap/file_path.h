@@ -71,13 +71,33 @@ bool utf8_to_utf16(const char* in, std::u16string* out);
 // elsewhere always, since the bytes are passed on unchanged.
 bool float_map_path_is_valid(const char* path);
 
-// fopen(path, "wb"), through the wide-character call on Windows.
+// fopen(path, "wb"), through the wide-character call on Windows. On
+// POSIX systems the open itself never blocks: a FIFO with no reader is
+// refused at once (null), instead of waiting for one for good; a FIFO
+// with a reader gets the file like any other.
 std::FILE* open_for_writing(const char* path);
 
 // Opens path for binary reading only if it names a regular file, and
 // returns null otherwise. The kind of file is looked at before the open,
-// so that a FIFO with no writer is refused instead of blocking the open,
-// and again on the opened file, which may have been replaced in between.
+// so that a device or FIFO is never opened at all, and again on the
+// opened file, which may have been replaced in between; that open does
+// not block, so a FIFO renamed over the path is refused as well.
 std::FILE* open_regular_for_reading(const char* path);
+
+// Which file an open stream is, and when it last changed: device and
+// file number (on Windows the volume and file ID), size, and the
+// modification and status-change times at the file system's resolution
+// (on Windows the 100 ns write time). Two equal stamps taken around a
+// read mean no write, truncation or replacement that the file system
+// records fell in between.
+struct file_stamp {
+  std::uint64_t device;
+  std::uint64_t file;
+  std::uint64_t size;
+  std::int64_t modified_s, modified_ns;
+  std::int64_t changed_s, changed_ns;
+};
+bool stamp_of(std::FILE* file, file_stamp* stamp);
+bool same_stamp(const file_stamp& a, const file_stamp& b);
 
 #endif  // FLOATMAP_FILE_PATH_H

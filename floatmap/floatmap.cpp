@@ -1,4 +1,10 @@
 // Float-map header writing and scanning, and the payload read.
+//
+// 64-bit file offsets on 32-bit POSIX systems too (see file_path.cpp).
+#ifndef _FILE_OFFSET_BITS
+#define _FILE_OFFSET_BITS 64
+#endif
+
 #include "floatmap.h"
 
 #include <cstring>
@@ -48,11 +54,41 @@ bool read_floats(float* pixels, std::size_t count, std::FILE* file) {
 
 }  // namespace
 
-bool write_float_map(const char* path, const float* pixels, std::size_t height,
-                     std::size_t width) {
+float_map_strips float_map_strip_shape(std::size_t height, std::size_t width) {
+  if (height == 0 || width == 0) return float_map_strips{0, 0};
+  const std::size_t pixels = float_map_strip_bytes / (3 * sizeof(float));
+  if (width > pixels) return float_map_strips{1, pixels};
+  const std::size_t rows = pixels / width;
+  return float_map_strips{rows < height ? rows : height, width};
+}
+
+namespace {
+
+// Calls move(span) for each span of the shape over the image, in payload
+// order, until one returns false; returns false if one did.
+template <typename Move>
+bool for_each_span(std::size_t height, std::size_t width,
+                   const float_map_strips& shape, Move&& move) {
+  if (height == 0 || width == 0) return true;
+  if (shape.rows == 0 || shape.columns == 0) return false;
+  for (std::size_t r = 0; r < height; r += shape.rows) {
+    const std::size_t rows = height - r < shape.rows ? height - r : shape.rows;
+    for (std::size_t c = 0; c < width; c += shape.columns) {
+      const std::size_t columns =
+          width - c < shape.columns ? width - c : shape.columns;
+      if (!move(pixel_span{r, rows, c, columns})) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool write_float_map_spans(const char* path, std::size_t height,
+                           std::size_t width, const float_map_source& source,
+                           float* strip, const float_map_strips& shape) {
   std::size_t count = 0;
-  if (pixels == nullptr || height > float_map_max_dimension ||
-      width > float_map_max_dimension ||
+  if (height > float_map_max_dimension || width > float_map_max_dimension ||
       !float_map_sample_count(height, width, &count)) {
     return false;
   }
@@ -61,10 +97,40 @@ bool write_float_map(const char* path, const float* pixels, std::size_t height,
   const bool header_ok =
       std::fprintf(file, "PF\n%d\n%d\n-1.000000\n", static_cast<int>(width),
                    static_cast<int>(height)) > 0;
-  const bool payload_ok = header_ok && write_floats(pixels, count, file);
+  const bool payload_ok =
+      header_ok &&
+      for_each_span(height, width, shape, [&](const pixel_span& span) {
+        const float* pixels = source.pixels(source.context, strip, span);
+        return write_floats(pixels, span.rows * span.columns * 3, file);
+      });
   // Buffered bytes reach the file only at the close, so its result counts.
   const bool close_ok = std::fclose(file) == 0;
   return header_ok && payload_ok && close_ok;
+}
+
+namespace {
+
+// A whole payload in memory, and where a span of it lies.
+struct whole_payload {
+  const float* pixels;
+  std::size_t width;
+};
+const float* payload_span(const void* context, float* /*strip*/,
+                          const pixel_span& span) {
+  const auto* payload = static_cast<const whole_payload*>(context);
+  return payload->pixels + (span.row * payload->width + span.column) * 3;
+}
+
+}  // namespace
+
+bool write_float_map(const char* path, const float* pixels, std::size_t height,
+                     std::size_t width) {
+  if (pixels == nullptr) return false;
+  // The whole payload is one span, which lies in pixels already.
+  const whole_payload payload{pixels, width};
+  return write_float_map_spans(path, height, width,
+                               float_map_source{payload_span, &payload},
+                               nullptr, float_map_strips{height, width});
 }
 
 namespace {
@@ -179,8 +245,10 @@ float_map_read probe_float_map(std::FILE* stream, float_map_layout* layout) {
   return float_map_read::ok;
 }
 
-float_map_read read_float_map(std::FILE* stream, const float_map_layout& layout,
-                              float* pixels) {
+float_map_read read_float_map_spans(std::FILE* stream,
+                                    const float_map_layout& layout,
+                                    float* strip, const float_map_strips& shape,
+                                    const float_map_sink& sink) {
   float_map_layout now{};
   // It was whole when probed, so a header or a size that fails now is a
   // change too; a new probe tells what the file has become.
@@ -189,11 +257,26 @@ float_map_read read_float_map(std::FILE* stream, const float_map_layout& layout,
       now.offset != layout.offset) {
     return float_map_read::changed;
   }
-  if (!seek_to(stream, layout.offset) ||
-      !read_floats(pixels, layout.count, stream)) {
-    return float_map_read::body_error;
-  }
-  return float_map_read::ok;
+  if (!seek_to(stream, layout.offset)) return float_map_read::body_error;
+  const bool whole = for_each_span(
+      layout.height, layout.width, shape, [&](const pixel_span& span) {
+        if (!read_floats(strip, span.rows * span.columns * 3, stream)) {
+          return false;
+        }
+        if (sink.pixels != nullptr) {
+          sink.pixels(sink.context, strip, span);
+        }
+        return true;
+      });
+  return whole ? float_map_read::ok : float_map_read::body_error;
+}
+
+float_map_read read_float_map(std::FILE* stream, const float_map_layout& layout,
+                              float* pixels) {
+  // The whole payload as one span, read straight into pixels.
+  return read_float_map_spans(stream, layout, pixels,
+                              float_map_strips{layout.height, layout.width},
+                              float_map_sink{nullptr, nullptr});
 }
 
 float_map_read probe_float_map_file(const char* path,
@@ -206,12 +289,24 @@ float_map_read probe_float_map_file(const char* path,
 }
 
 float_map_read read_float_map_file(const char* path,
-                                   const float_map_layout& layout,
-                                   float* pixels) {
+                                   const float_map_layout& layout, float* strip,
+                                   const float_map_strips& shape,
+                                   const float_map_sink& sink) {
   std::FILE* file = open_regular_for_reading(path);
   // Gone, or no longer a regular file, since it was probed.
   if (file == nullptr) return float_map_read::changed;
-  const float_map_read result = read_float_map(file, layout, pixels);
+  file_stamp before{};
+  file_stamp after{};
+  float_map_read result =
+      stamp_of(file, &before)
+          ? read_float_map_spans(file, layout, strip, shape, sink)
+          : float_map_read::body_error;
+  // Written, truncated or replaced during the read: what was read may mix
+  // two versions, or end early where it was cut short.
+  if ((result == float_map_read::ok || result == float_map_read::body_error) &&
+      (!stamp_of(file, &after) || !same_stamp(before, after))) {
+    result = float_map_read::changed;
+  }
   std::fclose(file);
   return result;
 }

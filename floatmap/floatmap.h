@@ -28,6 +28,11 @@
 #include <cstdint>
 #include <cstdio>
 
+// The conversions between the host's planar order and the payload's
+// order, in their own header, complete this one as the core's chief
+// header; its spans are the units the payload moves in.
+#include "pixel_order.h"
+
 // Width and height are written with "%d", so neither may exceed this.
 constexpr std::size_t float_map_max_dimension = INT32_MAX;
 
@@ -40,13 +45,49 @@ constexpr std::size_t float_map_scan_window = 512;
 bool float_map_sample_count(std::size_t height, std::size_t width,
                             std::size_t* count);
 
-// Writes header and payload to path (see file_path.h), creating or
-// truncating the file.
-// pixels holds height * width * 3 floats in payload order; it may be null
-// only to be refused. Returns true only when every byte reached the file:
+// The payload moves between memory and the file a strip at a time: spans
+// of whole rows (pixel_order.h), or where one row is longer than a strip,
+// spans of part of one row. A strip of float_map_strip_bytes stays in the
+// processor's caches between its conversion and its I/O, and is all the
+// memory a call needs beside the image itself.
+constexpr std::size_t float_map_strip_bytes = std::size_t{4} << 20;
+
+// The span shape for an image of height x width: rows x columns, where
+// columns is the width unless one row exceeds a strip, and then rows is 1.
+// Both are 0 for an empty image.
+struct float_map_strips {
+  std::size_t rows;
+  std::size_t columns;
+};
+float_map_strips float_map_strip_shape(std::size_t height, std::size_t width);
+
+// Floats in one strip of that shape (at most float_map_strip_bytes / 4).
+inline std::size_t float_map_strip_floats(const float_map_strips& shape) {
+  return shape.rows * shape.columns * 3;
+}
+
+// Where a writer takes each span's pixels from: source lays them out in
+// strip, in payload order, and returns strip, or returns where they lie
+// in payload order already.
+struct float_map_source {
+  const float* (*pixels)(const void* context, float* strip,
+                         const pixel_span& span);
+  const void* context;
+};
+
+// Writes the header, then the payload span by span, to path (see
+// file_path.h), creating or truncating the file. strip holds one span of
+// the given shape. Returns true only when every byte reached the file:
 // header, payload, the final flush and the close. A failure leaves the
 // partial file in place. Dimensions above float_map_max_dimension are
-// refused before the file is opened.
+// refused before the file is opened. The source is called while the file
+// is open.
+bool write_float_map_spans(const char* path, std::size_t height,
+                           std::size_t width, const float_map_source& source,
+                           float* strip, const float_map_strips& shape);
+
+// The same for a whole payload already in memory: pixels holds height *
+// width * 3 floats in payload order; it may be null only to be refused.
 bool write_float_map(const char* path, const float* pixels, std::size_t height,
                      std::size_t width);
 
@@ -65,7 +106,7 @@ enum class float_map_read {
   open_error,  // not a regular file, or it cannot be opened for reading
   head_error,  // header not valid (scan returned 0)
   body_error,  // file ends before the payload does, or the read failed
-  changed,     // the header no longer gives the layout that was probed
+  changed,     // the file is no longer the one probed, or changed mid-read
 };
 
 // Where a payload lies in its file, as the header describes it.
@@ -81,24 +122,37 @@ struct float_map_layout {
 // claim the file cannot back. On ok, layout describes the payload.
 float_map_read probe_float_map(std::FILE* stream, float_map_layout* layout);
 
-// Reads the payload that layout describes into pixels (layout.count
-// floats), in blocks of at most 1 GiB. The file is probed again first;
-// where it no longer gives the same layout, or no longer holds the whole
-// payload, the result is changed and nothing is read.
+// Where a reader puts each span once its floats are in the strip, in
+// payload order; null pixels leaves them there.
+struct float_map_sink {
+  void (*pixels)(void* context, const float* strip, const pixel_span& span);
+  void* context;
+};
+
+// Reads the payload that layout describes span by span into strip, which
+// holds one span of the given shape, handing each to sink. The file is
+// probed again first; where it no longer gives the same layout, or no
+// longer holds the whole payload, the result is changed and nothing is
+// read.
+float_map_read read_float_map_spans(std::FILE* stream,
+                                    const float_map_layout& layout,
+                                    float* strip, const float_map_strips& shape,
+                                    const float_map_sink& sink);
+
+// The whole payload into pixels (layout.count floats).
 float_map_read read_float_map(std::FILE* stream, const float_map_layout& layout,
                               float* pixels);
 
 // The same two steps on the file that path names (see file_path.h), each
 // opening and closing it, so that a caller can allocate between them with
-// no file open. Anything but a regular file is an open_error.
+// no file open. Anything but a regular file is an open_error. The read
+// also compares the file's identity and change stamp before and after:
+// a file written or replaced while it was read is changed, so that a
+// loaded image is always one whole version of the file.
 float_map_read probe_float_map_file(const char* path, float_map_layout* layout);
 float_map_read read_float_map_file(const char* path,
-                                   const float_map_layout& layout,
-                                   float* pixels);
-
-// The conversions between the host's planar order and the payload's
-// order, in their own header, complete this one as the core's chief
-// header.
-#include "pixel_order.h"
+                                   const float_map_layout& layout, float* strip,
+                                   const float_map_strips& shape,
+                                   const float_map_sink& sink);
 
 #endif  // FLOATMAP_FLOATMAP_H

@@ -3,30 +3,42 @@
 //
 // Plane k of the host array is an H x W column-major matrix; the payload
 // holds the three planes as rows of RGB triples. Converting is therefore a
-// transpose of each plane merged with a three-way interleave. A plain loop
-// walks one side with a stride of H or 3 * W elements, and when those are
-// powers of two every access lands in the same cache sets.
+// transpose of each plane merged with a three-way interleave.
 //
-// The image is moved in tiles of 128 rows x 64 columns, column strips
-// outermost: each tile reads runs down 192 planar columns and writes runs
-// along 128 interleaved rows, all of which stay in the L2 cache while the
-// tile is done. Within a tile, 4 x 4 pixel blocks are transposed and
-// interleaved whole: 48 samples read as 12 runs of four, written as 4
-// runs of twelve (or the reverse), so each cache line is used in full
-// while it is held.
-// The ragged edges take a sample-at-a-time loop (the *_edge functions)
-// with the same results, on every route.
+// Power-of-two sizes, as in equirectangular HDR images, are the hard case.
+// A tile that reads short runs down many planar columns H floats apart,
+// and writes short runs along many interleaved rows 3 * W floats apart,
+// puts every run into the same few cache sets when H or W is a power of
+// two. Lines are then evicted before they are used up, and partly written
+// lines are fetched again.
 //
-// Three routes do the blocks (simd_route.h chooses):
-// - on x86-64, SSE2 registers (for float and double samples);
-// - on ARM64, NEON registers, the same blocks with vld3q/vst3q doing the
-//   three-way split and merge;
-// - everywhere else, and for integer classes, plain C++ over fixed-size
-//   arrays, which compilers turn into vector code of their own.
-//   FLOATMAP_PORTABLE selects this route on x86 and ARM64 too, so that it
-//   can be measured and tested there.
-// Power-of-two sizes are still the slow case: their strides crowd a
-// tile's lines into few cache sets.
+// So each tile of tile_rows x tile_cols pixels goes through a small
+// contiguous buffer of its own (local, 3 * 64 * 32 floats, 24 KiB, which
+// stays in L1):
+// - the planar side is copied between local and memory as 3 * tile_cols
+//   runs of tile_rows floats (256 bytes, four whole cache lines), each
+//   read or written once, start to end;
+// - the interleaved side is moved as tile_rows runs of tile_cols pixels
+//   (384 bytes, six whole lines), each also moved once;
+// - the transpose itself runs within local, whose fixed strides never
+//   crowd a set.
+// Every line of the image is thus touched once, whole, whatever the
+// strides, so power-of-two sizes take no longer per pixel than others.
+// Tiles are grouped in blocks of block_rows x block_cols pixels, whose
+// few hundred pages stay in the TLB while the block is done.
+//
+// Within local, 4 x 4 pixel blocks are transposed and interleaved whole.
+// One block function per direction, with the same signature on every
+// route (simd_route.h chooses):
+// - on x86-64, SSE2 registers;
+// - on ARM64, NEON registers, with vld3q/vst3q doing the three-way split
+//   and merge;
+// - everywhere else plain C++ over fixed-size arrays, which compilers turn
+//   into vector code of their own. FLOATMAP_PORTABLE selects it on x86
+//   and ARM64 too, so that it can be measured and tested there.
+// Samples are converted to float as they are copied into local, so the
+// blocks only ever move floats. Ragged tile edges take a sample-at-a-time
+// loop within local.
 #include "pixel_order.h"
 
 #include <cfloat>
@@ -42,35 +54,18 @@
 
 namespace {
 
-// Measured best for both routes among 16 to 128 on each side: 128 x 64
-// took 20 to 40 % less time than 32 x 32 at 1080p to 4096 x 4096.
-constexpr std::size_t tile_rows = 128;
-constexpr std::size_t tile_cols = 64;
+// local's shape: plane k, column j, row i at k * tile_plane + j * tile_rows
+// + i. Measured best of 8 to 256 on each side at 1080p to 8192 x 8192,
+// whole images and strips.
+constexpr std::size_t tile_rows = 64;
+constexpr std::size_t tile_cols = 32;
+constexpr std::size_t tile_plane = tile_rows * tile_cols;
 
-struct geometry {
-  std::size_t height;
-  std::size_t width;
-  std::size_t plane;  // height * width
-};
-
-// Calls tile(r, c, nr, nc) over the image, column strips outermost.
-template <typename Tile>
-void for_each_tile(const geometry& g, Tile&& tile) {
-  for (std::size_t c = 0; c < g.width; c += tile_cols) {
-    const std::size_t nc = g.width - c < tile_cols ? g.width - c : tile_cols;
-    for (std::size_t r = 0; r < g.height; r += tile_rows) {
-      tile(r, c, g.height - r < tile_rows ? g.height - r : tile_rows, nc);
-    }
-  }
-}
-
-// Stores one sample as a float. A round trip must give back every bit,
+// Copies one sample as a float. A round trip must give back every bit,
 // and through an x87 register (32-bit x86 without SSE) a signalling NaN
 // would come out quieted, so there a float is copied as its bits. Where
-// floats are evaluated in their own registers (SSE, NEON), a plain copy
-// is exact too, and it lets the compiler load straight into vector
-// registers: the portable blocks take 5 to 15 % less time than through
-// memcpy, which GCC routes through integer registers.
+// floats are evaluated in their own registers (SSE, NEON) a plain copy is
+// exact too, and compilers keep it in vector registers.
 template <typename T>
 inline void put(float* out, const T* in) {
   *out = static_cast<float>(*in);
@@ -83,129 +78,32 @@ inline void put(float* out, const float* in) {
 }
 #endif
 
+// n samples from in to out, as floats; n is tile_rows for a whole tile,
+// which lets the compiler unroll and vectorise the copy.
 template <typename T>
-void interleave_edge(float* interleaved, const T* planar, const geometry& g,
-                     std::size_t r0, std::size_t c0, std::size_t nr,
-                     std::size_t nc) {
-  for (std::size_t r = r0; r < r0 + nr; ++r) {
-    float* out = interleaved + (r * g.width + c0) * 3;
-    for (std::size_t c = c0; c < c0 + nc; ++c) {
-      const T* in = planar + c * g.height + r;
-      put(out++, in);
-      put(out++, in + g.plane);
-      put(out++, in + 2 * g.plane);
-    }
+inline void copy_run(float* out, const T* in, std::size_t n) {
+  if (n == tile_rows) {
+    for (std::size_t i = 0; i < tile_rows; ++i) put(out + i, in + i);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) put(out + i, in + i);
   }
 }
 
-void deinterleave_edge(float* planar, const float* interleaved,
-                       const geometry& g, std::size_t r0, std::size_t c0,
-                       std::size_t nr, std::size_t nc) {
-  for (std::size_t r = r0; r < r0 + nr; ++r) {
-    const float* in = interleaved + (r * g.width + c0) * 3;
-    for (std::size_t c = c0; c < c0 + nc; ++c) {
-      float* out = planar + c * g.height + r;
-      put(out, in++);
-      put(out + g.plane, in++);
-      put(out + 2 * g.plane, in++);
-    }
-  }
-}
+// The 4 x 4 block functions, one per direction and route:
+// - interleave_block writes pixels (i .. i + 3, j .. j + 3) of local as four
+//   interleaved runs of twelve floats, out_stride floats apart; in points
+//   at sample (i, j) of local's plane 0.
+// - deinterleave_block is its reverse: from four runs, in_stride apart,
+//   into local at out.
 
-// A single row or column: both orders walk the pixels in the same
-// sequence, so this is a plain three-way merge.
-template <typename T>
-void interleave_strip(float* interleaved, const T* planar, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    put(interleaved + 3 * i, planar + i);
-    put(interleaved + 3 * i + 1, planar + n + i);
-    put(interleaved + 3 * i + 2, planar + 2 * n + i);
-  }
-}
+#if defined(FLOATMAP_SSE2)
 
-// The reverse: a three-way split.
-void deinterleave_strip(float* planar, const float* interleaved,
-                        std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    put(planar + i, interleaved + 3 * i);
-    put(planar + n + i, interleaved + 3 * i + 1);
-    put(planar + 2 * n + i, interleaved + 3 * i + 2);
-  }
-}
-
-// Twelve samples (four pixels) of four consecutive rows, gathered from the
-// planes and written as four interleaved runs: in points at sample (r, c)
-// of plane 0, out at pixel (r, c) of the interleaved rows, out_stride
-// floats apart. Fixed sizes throughout, so that compilers vectorise it.
-template <typename T>
-inline void interleave_block4_portable(float* out, std::size_t out_stride,
-                                       const T* in, const geometry& g) {
-  float block[4][12];
-  for (std::size_t k = 0; k < 3; ++k) {
-    for (std::size_t j = 0; j < 4; ++j) {
-      const T* column = in + k * g.plane + j * g.height;
-      for (std::size_t i = 0; i < 4; ++i) put(&block[i][3 * j + k], column + i);
-    }
-  }
-  for (std::size_t i = 0; i < 4; ++i) {
-    for (std::size_t x = 0; x < 12; ++x)
-      put(out + i * out_stride + x, &block[i][x]);
-  }
-}
-
-#ifndef FLOATMAP_VECTOR
-// Where a vector route deinterleaves, it does this instead.
-inline void deinterleave_block4_portable(float* out, const float* in,
-                                         std::size_t in_stride,
-                                         const geometry& g) {
-  float block[3][4][4];  // plane, column, row
-  for (std::size_t i = 0; i < 4; ++i) {
-    for (std::size_t j = 0; j < 4; ++j) {
-      for (std::size_t k = 0; k < 3; ++k)
-        put(&block[k][j][i], in + i * in_stride + 3 * j + k);
-    }
-  }
-  for (std::size_t k = 0; k < 3; ++k) {
-    for (std::size_t j = 0; j < 4; ++j) {
-      for (std::size_t i = 0; i < 4; ++i)
-        put(out + k * g.plane + j * g.height + i, &block[k][j][i]);
-    }
-  }
-}
-#endif
-
-// Splits the tile (r, c, nr, nc) into 4 x 4 blocks, column groups
-// outermost, for block(row, column), and hands its ragged last columns
-// and rows to edge(r, c, nr, nc).
-template <typename Block, typename Edge>
-void split_tile(std::size_t r, std::size_t c, std::size_t nr, std::size_t nc,
-                Block&& block, Edge&& edge) {
-  const std::size_t nr4 = nr & ~std::size_t{3};
-  const std::size_t nc4 = nc & ~std::size_t{3};
-  for (std::size_t j = 0; j < nc4; j += 4) {
-    for (std::size_t i = 0; i < nr4; i += 4) block(r + i, c + j);
-  }
-  if (nc4 < nc) edge(r, c + nc4, nr, nc - nc4);
-  if (nr4 < nr) edge(r + nr4, c, nr - nr4, nc4);
-}
-
-#ifdef FLOATMAP_SSE2
-
-// Four consecutive samples as floats.
-inline __m128 load4(const float* p) { return _mm_loadu_ps(p); }
-inline __m128 load4(const double* p) {
-  // cvtpd2ps rounds to nearest, as the C++ conversion does.
-  return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(p)),
-                       _mm_cvtpd_ps(_mm_loadu_pd(p + 2)));
-}
-
-// Columns c .. c + 3 of rows r .. r + 3 of one plane, as four row vectors.
-template <typename T>
-inline void load_rows(const T* plane, std::size_t height, __m128 row[4]) {
-  row[0] = load4(plane);
-  row[1] = load4(plane + height);
-  row[2] = load4(plane + 2 * height);
-  row[3] = load4(plane + 3 * height);
+// Columns j .. j + 3 of rows i .. i + 3 of one plane, as four row vectors.
+inline void load_rows(const float* plane, __m128 row[4]) {
+  row[0] = _mm_loadu_ps(plane);
+  row[1] = _mm_loadu_ps(plane + tile_rows);
+  row[2] = _mm_loadu_ps(plane + 2 * tile_rows);
+  row[3] = _mm_loadu_ps(plane + 3 * tile_rows);
   _MM_TRANSPOSE4_PS(row[0], row[1], row[2], row[3]);
 }
 
@@ -241,22 +139,19 @@ inline void load_pixels(const float* in, __m128* r, __m128* g, __m128* b) {
   *b = _mm_shuffle_ps(b0b1, b2b3, _MM_SHUFFLE(2, 0, 2, 0));
 }
 
-// Pixels (r .. r + 3, c .. c + 3): in points at sample (r, c) of plane 0,
-// out at the first of the block's interleaved rows, out_stride floats apart.
-template <typename T>
-inline void interleave_block4(float* out, std::size_t out_stride, const T* in,
-                              const geometry& g) {
+inline void interleave_block(float* out, std::size_t out_stride,
+                             const float* in) {
   __m128 red[4], green[4], blue[4];
-  load_rows(in, g.height, red);
-  load_rows(in + g.plane, g.height, green);
-  load_rows(in + 2 * g.plane, g.height, blue);
+  load_rows(in, red);
+  load_rows(in + tile_plane, green);
+  load_rows(in + 2 * tile_plane, blue);
   for (int i = 0; i < 4; ++i) {
     store_pixels(out + i * out_stride, red[i], green[i], blue[i]);
   }
 }
 
-inline void deinterleave_block4(float* out, const float* in,
-                                std::size_t in_stride, const geometry& g) {
+inline void deinterleave_block(float* out, const float* in,
+                               std::size_t in_stride) {
   __m128 red[4], green[4], blue[4];
   for (int i = 0; i < 4; ++i) {
     load_pixels(in + i * in_stride, &red[i], &green[i], &blue[i]);
@@ -265,22 +160,12 @@ inline void deinterleave_block4(float* out, const float* in,
   for (int k = 0; k < 3; ++k) {
     __m128* v = planes[k];
     _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]);
-    float* column = out + k * g.plane;
-    for (int j = 0; j < 4; ++j) _mm_storeu_ps(column + j * g.height, v[j]);
+    float* column = out + k * tile_plane;
+    for (int j = 0; j < 4; ++j) _mm_storeu_ps(column + j * tile_rows, v[j]);
   }
 }
 
-#endif  // FLOATMAP_SSE2
-
-#ifdef FLOATMAP_NEON
-
-// Four consecutive samples as floats.
-inline float32x4_t load4(const float* p) { return vld1q_f32(p); }
-inline float32x4_t load4(const double* p) {
-  // fcvtn rounds to nearest, as the C++ conversion does.
-  return vcombine_f32(vcvt_f32_f64(vld1q_f64(p)),
-                      vcvt_f32_f64(vld1q_f64(p + 2)));
-}
+#elif defined(FLOATMAP_NEON)
 
 // Transposes the 4 x 4 block held as four vectors.
 inline void transpose4(float32x4_t v[4]) {
@@ -292,15 +177,13 @@ inline void transpose4(float32x4_t v[4]) {
   v[3] = vcombine_f32(vget_high_f32(a.val[1]), vget_high_f32(b.val[1]));
 }
 
-// As interleave_block4 of the SSE2 route: vst3q writes each row's four
-// pixels interleaved.
-template <typename T>
-inline void interleave_block4(float* out, std::size_t out_stride, const T* in,
-                              const geometry& g) {
+// vst3q writes each row's four pixels interleaved.
+inline void interleave_block(float* out, std::size_t out_stride,
+                             const float* in) {
   float32x4_t planes[3][4];
   for (std::size_t k = 0; k < 3; ++k) {
     for (std::size_t j = 0; j < 4; ++j)
-      planes[k][j] = load4(in + k * g.plane + j * g.height);
+      planes[k][j] = vld1q_f32(in + k * tile_plane + j * tile_rows);
     transpose4(planes[k]);
   }
   for (std::size_t i = 0; i < 4; ++i) {
@@ -313,8 +196,8 @@ inline void interleave_block4(float* out, std::size_t out_stride, const T* in,
 }
 
 // vld3q splits each row's four pixels into their channels.
-inline void deinterleave_block4(float* out, const float* in,
-                                std::size_t in_stride, const geometry& g) {
+inline void deinterleave_block(float* out, const float* in,
+                               std::size_t in_stride) {
   float32x4_t planes[3][4];
   for (std::size_t i = 0; i < 4; ++i) {
     const float32x4x3_t pixels = vld3q_f32(in + i * in_stride);
@@ -323,100 +206,211 @@ inline void deinterleave_block4(float* out, const float* in,
   for (std::size_t k = 0; k < 3; ++k) {
     transpose4(planes[k]);
     for (std::size_t j = 0; j < 4; ++j)
-      vst1q_f32(out + k * g.plane + j * g.height, planes[k][j]);
+      vst1q_f32(out + k * tile_plane + j * tile_rows, planes[k][j]);
   }
 }
 
-#endif  // FLOATMAP_NEON
+#else  // the portable route
 
-// One 4 x 4 block: in vector registers for the sample types a vector
-// route loads directly (float, double), through the portable block for
-// the rest. Overload resolution picks the non-template forms.
-template <typename T>
-inline void interleave_block(float* out, std::size_t out_stride, const T* in,
-                             const geometry& g) {
-  interleave_block4_portable(out, out_stride, in, g);
-}
-#ifdef FLOATMAP_VECTOR
 inline void interleave_block(float* out, std::size_t out_stride,
-                             const float* in, const geometry& g) {
-  interleave_block4(out, out_stride, in, g);
+                             const float* in) {
+  float block[4][12];
+  for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t j = 0; j < 4; ++j) {
+      const float* column = in + k * tile_plane + j * tile_rows;
+      for (std::size_t i = 0; i < 4; ++i) put(&block[i][3 * j + k], column + i);
+    }
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t x = 0; x < 12; ++x)
+      put(out + i * out_stride + x, &block[i][x]);
+  }
 }
-inline void interleave_block(float* out, std::size_t out_stride,
-                             const double* in, const geometry& g) {
-  interleave_block4(out, out_stride, in, g);
+
+inline void deinterleave_block(float* out, const float* in,
+                               std::size_t in_stride) {
+  float block[3][4][4];  // plane, column, row
+  for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t j = 0; j < 4; ++j) {
+      for (std::size_t k = 0; k < 3; ++k)
+        put(&block[k][j][i], in + i * in_stride + 3 * j + k);
+    }
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t j = 0; j < 4; ++j) {
+      for (std::size_t i = 0; i < 4; ++i)
+        put(out + k * tile_plane + j * tile_rows + i, &block[k][j][i]);
+    }
+  }
 }
+
 #endif
 
-template <typename T>
-void interleave(float* interleaved, const T* planar, std::size_t height,
-                std::size_t width) {
-  if (height == 0 || width == 0) return;
-  if (height == 1 || width == 1) {
-    interleave_strip(interleaved, planar, height * width);
-    return;
+// Where a tile lies: in the image (planar side) and in the strip.
+struct tile_place {
+  std::size_t height, plane;  // the image's: H and H * W
+  std::size_t row, column;    // the tile's first pixel, in the image
+  std::size_t rows, columns;  // at most tile_rows x tile_cols
+  std::size_t stride;         // floats from one strip row to the next
+};
+
+// Moves a tile between local and the strip: blocks of 4 x 4, then the
+// ragged last columns and rows pixel by pixel. to_strip says which way.
+template <bool to_strip>
+void move_tile(float* local, float* strip, const tile_place& t) {
+  const std::size_t rows4 = t.rows & ~std::size_t{3};
+  const std::size_t cols4 = t.columns & ~std::size_t{3};
+  for (std::size_t i = 0; i < rows4; i += 4) {
+    for (std::size_t j = 0; j < cols4; j += 4) {
+      float* s = strip + i * t.stride + 3 * j;
+      float* l = local + j * tile_rows + i;
+      if (to_strip) {
+        interleave_block(s, t.stride, l);
+      } else {
+        deinterleave_block(l, s, t.stride);
+      }
+    }
   }
-  const geometry g{height, width, height * width};
-  for_each_tile(g, [&](std::size_t r, std::size_t c, std::size_t nr,
-                       std::size_t nc) {
-    split_tile(
-        r, c, nr, nc,
-        [&](std::size_t br, std::size_t bc) {
-          float* out = interleaved + (br * g.width + bc) * 3;
-          const T* in = planar + bc * g.height + br;
-          interleave_block(out, g.width * 3, in, g);
-        },
-        [&](std::size_t er, std::size_t ec, std::size_t enr, std::size_t enc) {
-          interleave_edge(interleaved, planar, g, er, ec, enr, enc);
-        });
-  });
+  for (std::size_t i = 0; i < t.rows; ++i) {
+    for (std::size_t j = i < rows4 ? cols4 : 0; j < t.columns; ++j) {
+      for (std::size_t k = 0; k < 3; ++k) {
+        float* s = strip + i * t.stride + 3 * j + k;
+        float* l = local + k * tile_plane + j * tile_rows + i;
+        if (to_strip) {
+          put(s, l);
+        } else {
+          put(l, s);
+        }
+      }
+    }
+  }
+}
+
+template <typename T>
+void interleave_tile(float* strip, const T* planar, const tile_place& t) {
+  alignas(16) float local[3 * tile_plane];
+  for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t j = 0; j < t.columns; ++j) {
+      copy_run(local + k * tile_plane + j * tile_rows,
+               planar + k * t.plane + (t.column + j) * t.height + t.row,
+               t.rows);
+    }
+  }
+  move_tile<true>(local, strip, t);
+}
+
+void deinterleave_tile(float* strip, float* planar, const tile_place& t) {
+  alignas(16) float local[3 * tile_plane];
+  move_tile<false>(local, strip, t);
+  for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t j = 0; j < t.columns; ++j) {
+      copy_run(planar + k * t.plane + (t.column + j) * t.height + t.row,
+               local + k * tile_plane + j * tile_rows, t.rows);
+    }
+  }
+}
+
+// Calls tile(strip position, place) over the span, in blocks down a band
+// of block_cols columns, bands left to right; within a block, tiles in
+// the same order.
+constexpr std::size_t block_rows = 256;
+constexpr std::size_t block_cols = 64;
+
+template <typename Tile>
+void for_each_tile(std::size_t height, std::size_t width,
+                   const pixel_span& span, Tile&& tile) {
+  tile_place t{};
+  t.height = height;
+  t.plane = height * width;
+  t.stride = span.columns * 3;
+  for (std::size_t bc = 0; bc < span.columns; bc += block_cols) {
+    const std::size_t bc_end =
+        span.columns - bc < block_cols ? span.columns : bc + block_cols;
+    for (std::size_t br = 0; br < span.rows; br += block_rows) {
+      const std::size_t br_end =
+          span.rows - br < block_rows ? span.rows : br + block_rows;
+      for (std::size_t c = bc; c < bc_end; c += tile_cols) {
+        t.column = span.column + c;
+        t.columns = bc_end - c < tile_cols ? bc_end - c : tile_cols;
+        for (std::size_t r = br; r < br_end; r += tile_rows) {
+          t.row = span.row + r;
+          t.rows = br_end - r < tile_rows ? br_end - r : tile_rows;
+          tile(3 * (r * span.columns + c), t);
+        }
+      }
+    }
+  }
+}
+
+// Where the image is a single row or column, its pixels run in the same
+// sequence in both orders: the span is a plain three-way merge (or split)
+// of n pixels, starting at planar index first.
+bool is_line(std::size_t height, std::size_t width) {
+  return height == 1 || width == 1;
 }
 
 }  // namespace
 
-void deinterleave_pixels(float* planar, const float* interleaved,
-                         std::size_t height, std::size_t width) {
-  if (height == 0 || width == 0) return;
-  if (height == 1 || width == 1) {
-    deinterleave_strip(planar, interleaved, height * width);
+template <typename T>
+void interleave_plane_span(float* strip, const T* planar, std::size_t height,
+                           std::size_t width, const pixel_span& span) {
+  if (span.rows == 0 || span.columns == 0) return;
+  if (is_line(height, width)) {
+    const std::size_t plane = height * width;
+    const T* in = planar + span.row + span.column * height;
+    for (std::size_t i = 0; i < span.rows * span.columns; ++i) {
+      put(strip + 3 * i, in + i);
+      put(strip + 3 * i + 1, in + plane + i);
+      put(strip + 3 * i + 2, in + 2 * plane + i);
+    }
     return;
   }
-  const geometry g{height, width, height * width};
-  for_each_tile(g, [&](std::size_t r, std::size_t c, std::size_t nr,
-                       std::size_t nc) {
-    split_tile(
-        r, c, nr, nc,
-        [&](std::size_t br, std::size_t bc) {
-          float* out = planar + bc * g.height + br;
-          const float* in = interleaved + (br * g.width + bc) * 3;
-#ifdef FLOATMAP_VECTOR
-          deinterleave_block4(out, in, g.width * 3, g);
-#else
-          deinterleave_block4_portable(out, in, g.width * 3, g);
-#endif
-        },
-        [&](std::size_t er, std::size_t ec, std::size_t enr, std::size_t enc) {
-          deinterleave_edge(planar, interleaved, g, er, ec, enr, enc);
-        });
+  for_each_tile(height, width, span, [&](std::size_t at, const tile_place& t) {
+    interleave_tile(strip + at, planar, t);
   });
 }
 
-#define FLOATMAP_INTERLEAVE(T)                                    \
-  void interleave_planes(float* interleaved, const T* planar,     \
-                         std::size_t height, std::size_t width) { \
-    interleave(interleaved, planar, height, width);               \
+void deinterleave_pixel_span(float* planar, const float* strip,
+                             std::size_t height, std::size_t width,
+                             const pixel_span& span) {
+  if (span.rows == 0 || span.columns == 0) return;
+  if (is_line(height, width)) {
+    const std::size_t plane = height * width;
+    float* out = planar + span.row + span.column * height;
+    for (std::size_t i = 0; i < span.rows * span.columns; ++i) {
+      put(out + i, strip + 3 * i);
+      put(out + plane + i, strip + 3 * i + 1);
+      put(out + 2 * plane + i, strip + 3 * i + 2);
+    }
+    return;
   }
+  // The tile functions take the strip writable for both directions; this
+  // one only reads it.
+  float* source = const_cast<float*>(strip);
+  for_each_tile(height, width, span, [&](std::size_t at, const tile_place& t) {
+    deinterleave_tile(source + at, planar, t);
+  });
+}
 
-FLOATMAP_INTERLEAVE(float)
-FLOATMAP_INTERLEAVE(double)
-FLOATMAP_INTERLEAVE(std::int8_t)
-FLOATMAP_INTERLEAVE(std::uint8_t)
-FLOATMAP_INTERLEAVE(std::int16_t)
-FLOATMAP_INTERLEAVE(std::uint16_t)
-FLOATMAP_INTERLEAVE(std::int32_t)
-FLOATMAP_INTERLEAVE(std::uint32_t)
-FLOATMAP_INTERLEAVE(std::int64_t)
-FLOATMAP_INTERLEAVE(std::uint64_t)
-FLOATMAP_INTERLEAVE(bool)
-
-#undef FLOATMAP_INTERLEAVE
+template void interleave_plane_span(float*, const float*, std::size_t,
+                                    std::size_t, const pixel_span&);
+template void interleave_plane_span(float*, const double*, std::size_t,
+                                    std::size_t, const pixel_span&);
+template void interleave_plane_span(float*, const bool*, std::size_t,
+                                    std::size_t, const pixel_span&);
+template void interleave_plane_span(float*, const std::int8_t*, std::size_t,
+                                    std::size_t, const pixel_span&);
+template void interleave_plane_span(float*, const std::uint8_t*, std::size_t,
+                                    std::size_t, const pixel_span&);
+template void interleave_plane_span(float*, const std::int16_t*, std::size_t,
+                                    std::size_t, const pixel_span&);
+template void interleave_plane_span(float*, const std::uint16_t*, std::size_t,
+                                    std::size_t, const pixel_span&);
+template void interleave_plane_span(float*, const std::int32_t*, std::size_t,
+                                    std::size_t, const pixel_span&);
+template void interleave_plane_span(float*, const std::uint32_t*, std::size_t,
+                                    std::size_t, const pixel_span&);
+template void interleave_plane_span(float*, const std::int64_t*, std::size_t,
+                                    std::size_t, const pixel_span&);
+template void interleave_plane_span(float*, const std::uint64_t*, std::size_t,
+                                    std::size_t, const pixel_span&);

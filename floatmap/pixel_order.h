@@ -3,60 +3,79 @@
 #ifndef FLOATMAP_PIXEL_ORDER_H
 #define FLOATMAP_PIXEL_ORDER_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-// Pixel order conversion. The host's planar order keeps sample (r, c, k)
-// at index r + H * c + H * W * k; the payload's interleaved order keeps it
-// at (r * W + c) * 3 + k. Both blocks hold H * W * 3 elements and belong
-// to the caller. Nothing is written when H or W is 0.
+// The host's planar order keeps sample (r, c, k) of an H x W image at
+// index r + H * c + H * W * k; the payload's interleaved order keeps it at
+// (r * W + c) * 3 + k. Both blocks belong to the caller.
 //
-// interleave_planes converts each sample to float as a C++ conversion
+// A span is a rectangle of the image: rows row .. row + rows - 1 and
+// columns column .. column + columns - 1. Its strip holds those pixels in
+// payload order, rows * columns * 3 floats, a row of the span after
+// another. Where the span covers whole rows, the strip is a run of the
+// payload itself.
+struct pixel_span {
+  std::size_t row;
+  std::size_t rows;
+  std::size_t column;
+  std::size_t columns;
+};
+
+// Writes the span's strip from the whole planar image of height rows and
+// width columns, converting each sample to float as a C++ conversion
 // does: doubles round to nearest (beyond the float range to infinity),
-// integers to the nearest float, logicals to 0 or 1.
-void interleave_planes(float* interleaved, const float* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const double* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::int8_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::uint8_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::int16_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::uint16_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::int32_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::uint32_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::int64_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const std::uint64_t* planar,
-                       std::size_t height, std::size_t width);
-void interleave_planes(float* interleaved, const bool* planar,
-                       std::size_t height, std::size_t width);
+// integers to the nearest float, logicals to 0 or 1. T is float, double,
+// bool or a fixed-width integer type.
+template <typename T>
+void interleave_plane_span(float* strip, const T* planar, std::size_t height,
+                           std::size_t width, const pixel_span& span);
 
-void deinterleave_pixels(float* planar, const float* interleaved,
-                         std::size_t height, std::size_t width);
+// Writes the span's samples into the whole planar image from its strip.
+void deinterleave_pixel_span(float* planar, const float* strip,
+                             std::size_t height, std::size_t width,
+                             const pixel_span& span);
 
-// Interleaves a compressed-column sparse matrix of height rows as if it
-// were full: its first 3 * width columns are the three planes. values and
-// row hold the stored entries, col_start[j] .. col_start[j + 1] those of
-// column j. Unstored samples become 0. Index is the host's index type.
+// The whole image as one span: interleaved and planar blocks of
+// height * width * 3 elements. Nothing is written when either is 0.
+template <typename T>
+void interleave_planes(float* interleaved, const T* planar, std::size_t height,
+                       std::size_t width) {
+  interleave_plane_span(interleaved, planar, height, width,
+                        pixel_span{0, height, 0, width});
+}
+inline void deinterleave_pixels(float* planar, const float* interleaved,
+                                std::size_t height, std::size_t width) {
+  deinterleave_pixel_span(planar, interleaved, height, width,
+                          pixel_span{0, height, 0, width});
+}
+
+// The span's strip of a compressed-column sparse matrix, as if it were
+// full: its first 3 * width columns are the three planes.
+// values and row hold the stored entries, col_start[j] .. col_start[j + 1]
+// those of column j, rows ascending within a column. Unstored samples
+// become 0. Index is the host's index type. Each column is entered by a
+// binary search for the span's first row, so that a strip costs its own
+// entries and a search per column, and needs no memory of its own.
 template <typename Value, typename Index>
-void interleave_sparse_planes(float* interleaved, const Value* values,
-                              const Index* row, const Index* col_start,
-                              std::size_t height, std::size_t width) {
-  const std::size_t count = height * width * 3;
-  for (std::size_t i = 0; i < count; ++i) interleaved[i] = 0.0f;
-  for (std::size_t j = 0; j < 3 * width; ++j) {
-    const std::size_t k = j / width;
-    const std::size_t c = j % width;
-    const auto end = static_cast<std::size_t>(col_start[j + 1]);
-    for (auto e = static_cast<std::size_t>(col_start[j]); e < end; ++e) {
-      const auto r = static_cast<std::size_t>(row[e]);
-      interleaved[(r * width + c) * 3 + k] = static_cast<float>(values[e]);
+void interleave_sparse_span(float* strip, const Value* values, const Index* row,
+                            const Index* col_start, std::size_t width,
+                            const pixel_span& span) {
+  std::fill(strip, strip + span.rows * span.columns * 3, 0.0f);
+  const std::size_t end_row = span.row + span.rows;
+  for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t c = span.column; c < span.column + span.columns; ++c) {
+      const std::size_t j = k * width + c;
+      const Index* first = row + col_start[j];
+      const Index* last = row + col_start[j + 1];
+      const Index* e =
+          std::lower_bound(first, last, static_cast<Index>(span.row));
+      for (; e != last && static_cast<std::size_t>(*e) < end_row; ++e) {
+        const std::size_t r = static_cast<std::size_t>(*e) - span.row;
+        strip[(r * span.columns + (c - span.column)) * 3 + k] =
+            static_cast<float>(values[e - row]);
+      }
     }
   }
 }

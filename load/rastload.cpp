@@ -36,37 +36,53 @@ const entry_error* read_error(float_map_read result) {
   }
 }
 
-// One attempt. The file is probed (opened and closed), then the working
+// Where the strips of the payload go: the new array's planes.
+struct planes {
+  float* data;
+  std::size_t height;
+  std::size_t width;
+};
+void to_planes(void* context, const float* strip, const pixel_span& span) {
+  const auto* image = static_cast<const planes*>(context);
+  deinterleave_pixel_span(image->data, strip, image->height, image->width,
+                          span);
+}
+
+// One attempt. The file is probed (opened and closed), then the strip
 // buffer and the array are taken from the host with no file open, since
 // the host may end the call inside any of its allocations, then the
-// payload is read (opened and closed again). Returns the error to report,
-// or null with the array in output, or null with output untouched and
-// changed set. Everything of ours is released before it returns.
+// payload is read a strip at a time into the array (opened and closed
+// again). Returns the error to report, or null with the array in output,
+// or null with output untouched and changed set. Everything of ours is
+// released before it returns.
 const entry_error* load_once(const char* path, mxArray** output,
                              bool* changed) {
   float_map_layout layout{};
   float_map_read result = probe_float_map_file(path, &layout);
   if (result != float_map_read::ok) return read_error(result);
 
-  float* buffer = allocate_pixels(layout.count, host_pixels);
-  if (buffer == nullptr) return &out_of_memory;
+  const float_map_strips shape =
+      float_map_strip_shape(layout.height, layout.width);
+  float* strip = allocate_pixels(float_map_strip_floats(shape), host_pixels);
+  if (strip == nullptr) return &out_of_memory;
   mwSize dims[3] = {static_cast<mwSize>(layout.height),
                     static_cast<mwSize>(layout.width), 3};
   // Every element is written below, so the host need not zero-fill.
   mxArray* array = mxCreateUninitNumericArray(3, dims, mxSINGLE_CLASS, mxREAL);
   if (array == nullptr) {
-    release_pixels(buffer, host_pixels);
+    release_pixels(strip, host_pixels);
     return &no_array;
   }
-  result = read_float_map_file(path, layout, buffer);
+  planes image{static_cast<float*>(mxGetData(array)), layout.height,
+               layout.width};
+  result = read_float_map_file(path, layout, strip, shape,
+                               float_map_sink{to_planes, &image});
   if (result == float_map_read::ok) {
-    deinterleave_pixels(static_cast<float*>(mxGetData(array)), buffer,
-                        layout.height, layout.width);
     *output = array;
   } else {
     mxDestroyArray(array);
   }
-  release_pixels(buffer, host_pixels);
+  release_pixels(strip, host_pixels);
   *changed = result == float_map_read::changed;
   return result == float_map_read::ok || *changed ? nullptr
                                                   : read_error(result);

@@ -17,67 +17,90 @@ constexpr entry_error too_many_outputs{"rastsave:tooManyOutputs",
 constexpr entry_error write_error{"rastsave:writeFile", "Write File Error\n"};
 constexpr entry_error out_of_memory{"rastsave:outOfMemory", "Out of memory."};
 
-// Interleaves a dense image whose samples are of type T.
+// The image as the strip writer reads it: its real data, and for a
+// sparse one its row indices and column starts. Taken from the host
+// before the file is opened, so that no host call runs while it is.
+struct image_data {
+  const void* data;
+  const mwIndex* row;
+  const mwIndex* col_start;
+  std::size_t height;
+  std::size_t width;
+};
+
+// Lays out a span of a dense image whose samples are of type T.
 template <typename T>
-void fill_from(float* buffer, const void* data, std::size_t height,
-               std::size_t width) {
-  interleave_planes(buffer, static_cast<const T*>(data), height, width);
+const float* dense_span(const void* context, float* strip,
+                        const pixel_span& span) {
+  const auto* image = static_cast<const image_data*>(context);
+  interleave_plane_span(strip, static_cast<const T*>(image->data),
+                        image->height, image->width, span);
+  return strip;
 }
 
-// Fills the working buffer out (h rows, w columns) from the image's real
-// data, converting each sample to float. Returns false for a class it
-// cannot convert.
-bool fill_buffer(float* out, const mxArray* image, std::size_t h,
-                 std::size_t w) {
+// The same for a sparse image whose stored values are of type T.
+template <typename T>
+const float* sparse_span(const void* context, float* strip,
+                         const pixel_span& span) {
+  const auto* image = static_cast<const image_data*>(context);
+  interleave_sparse_span(strip, static_cast<const T*>(image->data), image->row,
+                         image->col_start, image->width, span);
+  return strip;
+}
+
+using span_source = const float* (*)(const void*, float*, const pixel_span&);
+
+// The strip source for the image's class, or null for a class it cannot
+// convert. Sparse arrays are double, logical, or (from MATLAB R2025a)
+// single.
+span_source source_for(const mxArray* image) {
+  const mxClassID id = mxGetClassID(image);
   if (mxIsSparse(image)) {
-    // Only double and logical arrays can be sparse.
-    const mwIndex* row = mxGetIr(image);
-    const mwIndex* col_start = mxGetJc(image);
-    if (mxIsLogical(image)) {
-      interleave_sparse_planes(out,
-                               static_cast<const mxLogical*>(mxGetData(image)),
-                               row, col_start, h, w);
-    } else {
-      interleave_sparse_planes(out, mxGetPr(image), row, col_start, h, w);
+    switch (id) {
+      case mxDOUBLE_CLASS: return sparse_span<double>;
+      case mxSINGLE_CLASS: return sparse_span<float>;
+      case mxLOGICAL_CLASS: return sparse_span<mxLogical>;
+      default: return nullptr;
     }
-    return true;
   }
-  const void* data = mxGetData(image);
-  switch (mxGetClassID(image)) {
-    case mxSINGLE_CLASS: fill_from<float>(out, data, h, w); break;
-    case mxDOUBLE_CLASS: interleave_planes(out, mxGetPr(image), h, w); break;
-    case mxINT8_CLASS: fill_from<std::int8_t>(out, data, h, w); break;
-    case mxUINT8_CLASS: fill_from<std::uint8_t>(out, data, h, w); break;
-    case mxINT16_CLASS: fill_from<std::int16_t>(out, data, h, w); break;
-    case mxUINT16_CLASS: fill_from<std::uint16_t>(out, data, h, w); break;
-    case mxINT32_CLASS: fill_from<std::int32_t>(out, data, h, w); break;
-    case mxUINT32_CLASS: fill_from<std::uint32_t>(out, data, h, w); break;
-    case mxINT64_CLASS: fill_from<std::int64_t>(out, data, h, w); break;
-    case mxUINT64_CLASS: fill_from<std::uint64_t>(out, data, h, w); break;
-    case mxLOGICAL_CLASS: fill_from<mxLogical>(out, data, h, w); break;
-    default: return false;
+  switch (id) {
+    case mxSINGLE_CLASS: return dense_span<float>;
+    case mxDOUBLE_CLASS: return dense_span<double>;
+    case mxINT8_CLASS: return dense_span<std::int8_t>;
+    case mxUINT8_CLASS: return dense_span<std::uint8_t>;
+    case mxINT16_CLASS: return dense_span<std::int16_t>;
+    case mxUINT16_CLASS: return dense_span<std::uint16_t>;
+    case mxINT32_CLASS: return dense_span<std::int32_t>;
+    case mxUINT32_CLASS: return dense_span<std::uint32_t>;
+    case mxINT64_CLASS: return dense_span<std::int64_t>;
+    case mxUINT64_CLASS: return dense_span<std::uint64_t>;
+    case mxLOGICAL_CLASS: return dense_span<mxLogical>;
+    default: return nullptr;
   }
-  return true;
 }
 
-// Lays the image out in file order and writes it. The working buffer is
-// taken before the file is opened, and no host call runs while the file
-// is open. Everything it acquires is released before it returns, so the
-// caller may report at once.
-const entry_error* save_image(const mxArray* image, const char* path,
-                              std::size_t height, std::size_t width) {
+// Writes the image a strip at a time. The strip buffer is taken before
+// the file is opened, and no host call runs while the file is open.
+// Everything it acquires is released before it returns, so the caller
+// may report at once.
+const entry_error* save_image(const mxArray* image, span_source source,
+                              const char* path, std::size_t height,
+                              std::size_t width) {
   std::size_t count = 0;
   if (!float_map_sample_count(height, width, &count)) return &out_of_memory;
-  float* buffer = allocate_pixels(count, host_pixels);
-  if (buffer == nullptr) return &out_of_memory;
-  const entry_error* error = nullptr;
-  if (!fill_buffer(buffer, image, height, width)) {
-    error = &invalid_inputs;
-  } else if (!write_float_map(path, buffer, height, width)) {
-    error = &write_error;
-  }
-  release_pixels(buffer, host_pixels);
-  return error;
+  const float_map_strips shape = float_map_strip_shape(height, width);
+  float* strip = allocate_pixels(float_map_strip_floats(shape), host_pixels);
+  if (strip == nullptr) return &out_of_memory;
+  const bool sparse = mxIsSparse(image);
+  const void* samples = mxGetClassID(image) == mxDOUBLE_CLASS
+                            ? static_cast<const void*>(mxGetPr(image))
+                            : mxGetData(image);
+  const image_data data{samples, sparse ? mxGetIr(image) : nullptr,
+                        sparse ? mxGetJc(image) : nullptr, height, width};
+  const bool written = write_float_map_spans(
+      path, height, width, float_map_source{source, &data}, strip, shape);
+  release_pixels(strip, host_pixels);
+  return written ? nullptr : &write_error;
 }
 
 }  // namespace
@@ -98,9 +121,12 @@ void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs,
     report(invalid_inputs);
   }
 
+  const span_source source = source_for(image);
+  if (source == nullptr) report(invalid_inputs);
+
   char* path = fetch_path(prhs[1]);
   if (path == nullptr) report(invalid_inputs);
-  const entry_error* error = save_image(image, path, height, width);
+  const entry_error* error = save_image(image, source, path, height, width);
   if (error != nullptr) report(*error);
   mxFree(path);
 }

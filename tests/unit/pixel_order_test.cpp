@@ -179,8 +179,8 @@ TEST(PixelOrder, SparseColumnsFillLikeTheFullMatrix) {
     starts.push_back(static_cast<long long>(values.size()));
   }
   std::vector<float> out(h * w * 3, -7.0f);
-  interleave_sparse_planes(out.data(), values.data(), rows.data(),
-                           starts.data(), h, w);
+  interleave_sparse_span(out.data(), values.data(), rows.data(), starts.data(),
+                         w, pixel_span{0, h, 0, w});
   full.resize(h * w * 3);
   EXPECT_EQ(out, reference_interleave(full, h, w));
 }
