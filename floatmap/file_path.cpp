@@ -227,3 +227,39 @@ bool same_stamp(const file_stamp& a, const file_stamp& b) {
          a.modified_s == b.modified_s && a.modified_ns == b.modified_ns &&
          a.changed_s == b.changed_s && a.changed_ns == b.changed_ns;
 }
+
+#if defined(__linux__) && defined(CLOCK_REALTIME_COARSE)
+namespace {
+
+// The file stamping clock's reading (CLOCK_REALTIME_COARSE is the clock
+// Linux stamps files from) has passed both times of the stamp.
+bool clock_past(const file_stamp& stamp) {
+  struct timespec now;
+  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return true;
+  auto after = [&](std::int64_t s, std::int64_t ns) {
+    return now.tv_sec > s || (now.tv_sec == s && now.tv_nsec > ns);
+  };
+  return after(stamp.modified_s, stamp.modified_ns) &&
+         after(stamp.changed_s, stamp.changed_ns);
+}
+
+}  // namespace
+
+bool settled_stamp_of(std::FILE* file, file_stamp* stamp) {
+  if (!stamp_of(file, stamp)) return false;
+  // A tick is 1 to 10 ms; 50 waits of 1 ms cover one with room to spare.
+  for (int wait = 0; wait < 50 && !clock_past(*stamp); ++wait) {
+    const struct timespec pause = {0, 1000000};
+    nanosleep(&pause, nullptr);
+    file_stamp again{};
+    if (!stamp_of(file, &again) || !same_stamp(*stamp, again)) return false;
+  }
+  return clock_past(*stamp);
+}
+#else
+// Elsewhere file times come at the file system's own resolution, which
+// the README describes.
+bool settled_stamp_of(std::FILE* file, file_stamp* stamp) {
+  return stamp_of(file, stamp);
+}
+#endif

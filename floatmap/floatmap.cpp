@@ -58,7 +58,9 @@ float_map_strips float_map_strip_shape(std::size_t height, std::size_t width) {
   if (height == 0 || width == 0) return float_map_strips{0, 0};
   const std::size_t pixels = float_map_strip_bytes / (3 * sizeof(float));
   if (width > pixels) return float_map_strips{1, pixels};
-  const std::size_t rows = pixels / width;
+  // Whole tiles of the conversion (64 rows) where a strip holds them.
+  std::size_t rows = pixels / width;
+  if (rows >= 64) rows &= ~std::size_t{63};
   return float_map_strips{rows < height ? rows : height, width};
 }
 
@@ -94,6 +96,9 @@ bool write_float_map_spans(const char* path, std::size_t height,
   }
   std::FILE* file = open_for_writing(path);
   if (file == nullptr) return false;
+  // Unbuffered, each strip goes to the system in one write, straight
+  // from the strip, instead of in pieces through the stream's buffer.
+  std::setvbuf(file, nullptr, _IONBF, 0);
   const bool header_ok =
       std::fprintf(file, "PF\n%d\n%d\n-1.000000\n", static_cast<int>(width),
                    static_cast<int>(height)) > 0;
@@ -298,9 +303,9 @@ float_map_read read_float_map_file(const char* path,
   file_stamp before{};
   file_stamp after{};
   float_map_read result =
-      stamp_of(file, &before)
+      settled_stamp_of(file, &before)
           ? read_float_map_spans(file, layout, strip, shape, sink)
-          : float_map_read::body_error;
+          : float_map_read::changed;
   // Written, truncated or replaced during the read: what was read may mix
   // two versions, or end early where it was cut short.
   if ((result == float_map_read::ok || result == float_map_read::body_error) &&

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -38,7 +39,8 @@ bool array_fails = false;
 long end_at_allocation = -1;
 long hook_at_allocation = -1;
 std::function<void()> allocation_hook;
-std::set<void*> host_blocks;
+std::map<void*, std::size_t> host_blocks;  // and their sizes
+std::size_t live_bytes = 0;  // host memory the call holds now
 std::set<mxArray*> call_arrays;  // made by the call in progress
 
 [[noreturn]] void refuse(const char* what) {
@@ -53,6 +55,14 @@ std::set<mxArray*> call_arrays;  // made by the call in progress
   current->id = id;
   current->message = message;
   throw call_ended{};
+}
+
+// Host memory taken (or, negative, given back) during the call, and the
+// most it ever held at once.
+void hold(std::size_t bytes, bool taken) {
+  if (current == nullptr) return;
+  live_bytes = taken ? live_bytes + bytes : live_bytes - bytes;
+  if (live_bytes > current->peak_bytes) current->peak_bytes = live_bytes;
 }
 
 // Counts a host allocation of the call, and ends the call where the test
@@ -175,13 +185,17 @@ void* mxMalloc(mwSize n) {
   void* block = std::malloc(n);
   if (block == nullptr) end_call("", "test host: out of memory", true);
   std::memset(block, 0xFF, n);  // mxMalloc does not initialise
-  host_blocks.insert(block);
+  host_blocks[block] = n;
+  hold(n, true);
   return block;
 }
 
 void mxFree(void* block) {
   if (block == nullptr) return;
-  if (host_blocks.erase(block) == 0) refuse("mxFree of a block it never gave");
+  const auto found = host_blocks.find(block);
+  if (found == host_blocks.end()) refuse("mxFree of a block it never gave");
+  hold(found->second, false);
+  host_blocks.erase(found);
   std::free(block);
 }
 
@@ -196,11 +210,14 @@ mxArray* mxCreateUninitNumericArray(size_t ndim, size_t* dims,
   auto* a = new mxArray{class_id, shape};
   a->real.assign(element_count(shape) * element_size(class_id), 0xFF);
   if (flag == mxCOMPLEX) a->imag = a->real;
+  hold(a->real.size() + a->imag.size(), true);
   return track(a);
 }
 
 void mxDestroyArray(mxArray* a) {
-  if (current != nullptr) call_arrays.erase(a);
+  if (current != nullptr && call_arrays.erase(a) != 0) {
+    hold(a->real.size() + a->imag.size(), false);
+  }
   delete a;
 }
 
@@ -236,6 +253,11 @@ mxArray* sparse(mxClassID class_id, std::size_t rows, std::size_t cols,
   for (double v : values) {
     if (class_id == mxLOGICAL_CLASS) {
       a->real.push_back(v != 0);
+    } else if (class_id == mxSINGLE_CLASS) {
+      const auto f = static_cast<float>(v);
+      unsigned char bytes[sizeof f];
+      std::memcpy(bytes, &f, sizeof f);
+      a->real.insert(a->real.end(), bytes, bytes + sizeof f);
     } else {
       unsigned char bytes[sizeof v];
       std::memcpy(bytes, &v, sizeof v);
@@ -273,6 +295,7 @@ outcome call(entry_point entry, int nlhs, mxArray* plhs[], int nrhs,
              const mxArray* prhs[]) {
   outcome result;
   current = &result;
+  live_bytes = 0;
   try {
     entry(nlhs, plhs, nrhs, prhs);
   } catch (const call_ended&) {
@@ -286,7 +309,7 @@ outcome call(entry_point entry, int nlhs, mxArray* plhs[], int nrhs,
     for (int i = 0; i < (nlhs > 1 ? nlhs : 1); ++i) plhs[i] = nullptr;
   }
   result.blocks_left = static_cast<long>(host_blocks.size());
-  for (void* block : host_blocks) std::free(block);
+  for (const auto& block : host_blocks) std::free(block.first);
   host_blocks.clear();
   const int slots = plhs == nullptr ? 0 : (nlhs > 1 ? nlhs : 1);
   for (mxArray* a : call_arrays) {

@@ -33,7 +33,7 @@ using entry_point = void (*)(int, mxArray*[], int, const mxArray*[]);
 mxArray* numeric(mxClassID class_id, std::vector<std::size_t> dims);
 // A complex one: real part as numeric(), imaginary part all ones.
 mxArray* complex(mxClassID class_id, std::vector<std::size_t> dims);
-// A rows x cols sparse double (or logical) matrix holding the given
+// A rows x cols sparse double, single or logical matrix holding the given
 // entries in compressed-column form: entry e is row[e] of the column whose
 // range col_start[j] .. col_start[j + 1] contains e.
 mxArray* sparse(mxClassID class_id, std::size_t rows, std::size_t cols,
@@ -63,6 +63,9 @@ struct outcome {
   long arrays_left = 0;  // arrays it made, did not return, left to the host
   long allocations = 0;  // host allocations: mxMalloc and mxCreate*
   std::size_t largest_malloc = 0;  // bytes
+  // The most host memory (mxMalloc blocks and the data of arrays made)
+  // the call held at once, in bytes.
+  std::size_t peak_bytes = 0;
 };
 
 // Calls the entry point as the host would, then reclaims what the call

@@ -16,6 +16,9 @@
 
 #if defined(__linux__)
 #include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
 #endif
 
 #include "fake_host.h"
@@ -138,6 +141,9 @@ TEST_F(Entry, SaveChecksInputsBeforeAcquiringAnything) {
        "rastsave:invalidInputs", "Invalid inputs."},
       {2, keep(fake_host::object()), path, "rastsave:invalidInputs",
        "Invalid inputs."},
+      // A sparse class no host has, whose values the save could not read.
+      {2, keep(fake_host::sparse(mxINT16_CLASS, 2, 3, {1}, {0}, {0, 1, 1, 1})),
+       path, "rastsave:invalidInputs", "Invalid inputs."},
       // A NUL would cut the path short and name another file.
       {2, image, nul_path, "rastsave:invalidInputs", "Invalid inputs."},
       // A row count the header's 32-bit numbers cannot carry.
@@ -241,6 +247,11 @@ TEST_F(Entry, SaveConvertsEveryAcceptedLayout) {
        {0, 0, 0, 1, 1, 1}},
       {"sparse double",
        keep(fake_host::sparse(mxDOUBLE_CLASS, 2, 3, {4, -2}, {0, 1},
+                              {0, 1, 1, 2})),
+       {4, 0, 0, 0, 0, -2}},
+      // Sparse single arrays came with MATLAB R2025a.
+      {"sparse single",
+       keep(fake_host::sparse(mxSINGLE_CLASS, 2, 3, {4, -2}, {0, 1},
                               {0, 1, 1, 2})),
        {4, 0, 0, 0, 0, -2}},
       {"sparse logical",
@@ -533,6 +544,57 @@ TEST_F(Entry, LoadOfAFileReplacedMidwayReturnsTheNewFile) {
   expect_report(load(target, &image), "rastload:fileOpen", "File Open Error",
                 1);
 }
+
+// A call holds the image, or the array it returns, and at most 16 MiB
+// of host memory more, whatever the shape: many rows, or rows longer
+// than a strip. The image comes back exactly through the strips.
+TEST_F(Entry, CallsHoldAtMostSixteenMebibytesBesideTheImage) {
+  constexpr std::size_t limit = std::size_t{16} << 20;
+  const std::pair<std::size_t, std::size_t> shapes[] = {{1536, 1024},
+                                                        {3, 800000}};
+  for (auto shape : shapes) {
+    const std::size_t h = shape.first, w = shape.second;
+    const std::string path = scratch.file("strips.pfm");
+    const mxArray* image = counting_image(h, w);
+    const fake_host::outcome saved = save(image, path);
+    expect_clean_success(saved);
+    EXPECT_LE(saved.peak_bytes, limit) << h << " x " << w;
+    mxArray* back = nullptr;
+    const fake_host::outcome loaded = load(path, &back);
+    expect_clean_success(loaded);
+    ASSERT_NE(back, nullptr);
+    const std::size_t array_bytes = h * w * 3 * sizeof(float);
+    EXPECT_LE(loaded.peak_bytes, array_bytes + limit) << h << " x " << w;
+    EXPECT_EQ(std::memcmp(mxGetData(back), mxGetData(image), array_bytes), 0)
+        << h << " x " << w;
+  }
+}
+
+#if defined(__linux__)
+// Writes to the FIFO's other end from another thread: the save's open
+// must find no reader and fail at once, and with a reader it must hand
+// over the whole file. (FIFOs in the file system: Linux only.)
+TEST_F(Entry, SaveToAFifoFailsWithoutAReaderAndFeedsOneThatReads) {
+  const std::string fifo = scratch.file("out.pfm");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  expect_report(save(counting_image(2, 3), fifo), "rastsave:writeFile",
+                "Write File Error\n", 1);
+
+  std::string received;
+  std::thread reader([&] { received = file_bytes(fifo); });
+  // The reader's open may come a moment after the save's: try again
+  // until one finds it waiting.
+  fake_host::outcome o;
+  for (int tries = 0; tries < 2000; ++tries) {
+    o = save(counting_image(2, 3), fifo);
+    if (!o.raised) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  reader.join();
+  expect_clean_success(o);
+  EXPECT_EQ(received, "PF\n3\n2\n-1.000000\n" + counting_payload(2, 3));
+}
+#endif
 
 TEST_F(Entry, LoadChecksInputs) {
   const mxArray* number = counting_image(1, 1);

@@ -104,6 +104,42 @@ TEST(PixelOrder, SingleMatchesReferenceAndRoundTripsBitForBit) {
   }
 }
 
+// Any span of an image, ragged and partial rows included, is the span's
+// rectangle of the whole conversion, and writes back only its own samples.
+TEST(PixelOrder, SpansAreRectanglesOfTheWholeConversion) {
+  const std::size_t h = 131, w = 70;
+  const std::vector<float> planar = random_floats(h * w * 3, 11);
+  const std::vector<float> whole = reference_interleave(planar, h, w);
+  const pixel_span spans[] = {{0, h, 0, w},   {0, 64, 0, w}, {64, 67, 0, w},
+                              {5, 1, 0, w},   {7, 1, 3, 40}, {130, 1, 69, 1},
+                              {3, 70, 9, 33}, {0, 1, 0, 1}};
+  for (const pixel_span& s : spans) {
+    std::vector<float> strip(s.rows * s.columns * 3);
+    interleave_plane_span(strip.data(), planar.data(), h, w, s);
+    std::vector<float> expected;
+    for (std::size_t r = s.row; r < s.row + s.rows; ++r)
+      expected.insert(expected.end(), &whole[(r * w + s.column) * 3],
+                      &whole[(r * w + s.column + s.columns) * 3]);
+    EXPECT_TRUE(same_bits(strip, expected)) << s.row << "+" << s.rows << ", "
+                                            << s.column << "+" << s.columns;
+    std::vector<float> back(h * w * 3, -1.0f);
+    deinterleave_pixel_span(back.data(), strip.data(), h, w, s);
+    for (std::size_t k = 0; k < 3; ++k)
+      for (std::size_t c = 0; c < w; ++c)
+        for (std::size_t r = 0; r < h; ++r) {
+          const std::size_t i = r + h * c + h * w * k;
+          const bool inside = r >= s.row && r < s.row + s.rows &&
+                              c >= s.column && c < s.column + s.columns;
+          if (inside ? std::memcmp(&back[i], &planar[i], 4) != 0
+                     : back[i] != -1.0f) {
+            ADD_FAILURE() << "sample " << i << " of span " << s.row << "+"
+                          << s.rows << ", " << s.column << "+" << s.columns;
+            return;
+          }
+        }
+  }
+}
+
 TEST(PixelOrder, DoubleRoundsToNearestSingle) {
   std::mt19937_64 gen(7);
   std::uniform_real_distribution<double> dist(-1e6, 1e6);

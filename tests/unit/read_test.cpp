@@ -104,4 +104,117 @@ TEST(ReadFloatMap, FileChangedSinceProbeIsReportedAsChanged) {
   }
 }
 
+// The strip shape: whole rows up to a strip, in whole 64-row tiles where
+// a strip holds them; part of one row where one row is longer.
+TEST(StripShape, WholeRowsOrPartOfOne) {
+  const std::size_t strip_pixels = float_map_strip_bytes / 12;
+  struct shape_case {
+    std::size_t height, width, rows, columns;
+  } cases[] = {
+      {0, 5, 0, 0},
+      {5, 0, 0, 0},
+      {3, 2, 3, 2},
+      {100000, 4096, 128, 4096},
+      {100000, strip_pixels / 10, 10, strip_pixels / 10},
+      {2, strip_pixels, 1, strip_pixels},
+      {2, strip_pixels + 1, 1, strip_pixels},
+  };
+  for (const shape_case& c : cases) {
+    const float_map_strips shape = float_map_strip_shape(c.height, c.width);
+    EXPECT_EQ(shape.rows, c.rows) << c.height << " x " << c.width;
+    EXPECT_EQ(shape.columns, c.columns) << c.height << " x " << c.width;
+    EXPECT_LE(float_map_strip_floats(shape) * 4, float_map_strip_bytes);
+  }
+}
+
+// Spans of any shape, ragged last ones included, move the same payload:
+// the writer puts the same bytes in the file as one whole write, and the
+// reader hands every float to its sink once, in its place.
+TEST(Spans, AnyShapeWritesAndReadsThePayloadInOrder) {
+  scratch_folder scratch;
+  const std::size_t h = 5, w = 7;
+  std::vector<float> payload(h * w * 3);
+  for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = i + 0.5f;
+  const std::string whole = scratch.file("whole.pfm");
+  ASSERT_TRUE(write_float_map(whole.c_str(), payload.data(), h, w));
+
+  struct copy_out {
+    const std::vector<float>* from;
+    std::vector<float>* to;
+    std::size_t width;
+  };
+  const float_map_strips shapes[] = {{1, 1}, {1, 3}, {2, 7}, {3, 7}, {5, 7}};
+  for (const float_map_strips& shape : shapes) {
+    std::vector<float> strip(float_map_strip_floats(shape));
+    // The source copies each span out of payload into the strip.
+    const copy_out from{&payload, nullptr, w};
+    const float_map_source source{
+        [](const void* context, float* into, const pixel_span& span) {
+          const auto* c = static_cast<const copy_out*>(context);
+          for (std::size_t r = 0; r < span.rows; ++r)
+            for (std::size_t x = 0; x < span.columns * 3; ++x)
+              into[r * span.columns * 3 + x] =
+                  (*c->from)[((span.row + r) * c->width + span.column) * 3 + x];
+          return static_cast<const float*>(into);
+        },
+        &from};
+    const std::string path = scratch.file("spans.pfm");
+    ASSERT_TRUE(
+        write_float_map_spans(path.c_str(), h, w, source, strip.data(), shape));
+    EXPECT_EQ(file_bytes(path), file_bytes(whole))
+        << shape.rows << " x " << shape.columns;
+
+    // The sink copies each span back into place.
+    std::vector<float> back(payload.size(), -1.0f);
+    copy_out to{nullptr, &back, w};
+    const float_map_sink sink{
+        [](void* context, const float* from_strip, const pixel_span& span) {
+          auto* c = static_cast<copy_out*>(context);
+          for (std::size_t r = 0; r < span.rows; ++r)
+            for (std::size_t x = 0; x < span.columns * 3; ++x)
+              (*c->to)[((span.row + r) * c->width + span.column) * 3 + x] =
+                  from_strip[r * span.columns * 3 + x];
+        },
+        &to};
+    float_map_layout layout{};
+    ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_read::ok);
+    EXPECT_EQ(read_float_map_file(path.c_str(), layout, strip.data(), shape,
+                                  sink),
+              float_map_read::ok);
+    EXPECT_EQ(back, payload) << shape.rows << " x " << shape.columns;
+  }
+}
+
+// A file written in place while it is read (here from the sink, between
+// two strips) is reported as changed, whatever the new bytes, so that the
+// caller never keeps a mix of two versions.
+TEST(Spans, FileWrittenDuringTheReadIsChanged) {
+  scratch_folder scratch;
+  const std::string path = scratch.file("rewritten.pfm");
+  const std::string file = "PF\n3\n4\n-1\n" + pixels(36);
+  struct rewrite {
+    std::string path, bytes;
+    int strips;
+  } state{path, file, 0};
+  const float_map_sink sink{
+      [](void* context, const float*, const pixel_span&) {
+        auto* s = static_cast<rewrite*>(context);
+        // The same layout and size: only the stamp tells.
+        if (s->strips++ == 0) put_file(s->path, s->bytes);
+      },
+      &state};
+  put_file(path, file);
+  float_map_layout layout{};
+  ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_read::ok);
+  std::vector<float> strip(9);
+  EXPECT_EQ(read_float_map_file(path.c_str(), layout, strip.data(),
+                                float_map_strips{1, 3}, sink),
+            float_map_read::changed);
+  EXPECT_EQ(state.strips, 4) << "every strip was still read";
+  EXPECT_EQ(read_float_map_file(path.c_str(), layout, strip.data(),
+                                float_map_strips{1, 3}, sink),
+            float_map_read::ok)
+      << "left alone, the same file reads whole";
+}
+
 }  // namespace
