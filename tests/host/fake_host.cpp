@@ -40,8 +40,8 @@ long end_at_allocation = -1;
 long hook_at_allocation = -1;
 std::function<void()> allocation_hook;
 std::map<void*, std::size_t> host_blocks;  // and their sizes
-std::size_t live_bytes = 0;  // host memory the call holds now
-std::set<mxArray*> call_arrays;  // made by the call in progress
+std::size_t live_bytes = 0;                // host memory the call holds now
+std::set<mxArray*> call_arrays;            // made by the call in progress
 
 [[noreturn]] void refuse(const char* what) {
   std::fprintf(stderr, "test host: %s\n", what);

@@ -40,6 +40,15 @@ TEST(LargeFile, PayloadPastFourGibibytesRoundTripsWhole) {
     GTEST_SKIP() << "needs " << (payload >> 20) << " MiB free in "
                  << scratch.path();
   }
+  // Decided before allocating: Linux grants far more than it has, and
+  // the OOM killer would end the run later instead.
+  const std::uint64_t needed =
+      2 * std::uint64_t{payload} + (std::uint64_t{1} << 30);
+  const std::uint64_t available = available_memory();
+  if (available < needed) {
+    GTEST_SKIP() << "needs " << (needed >> 20) << " MiB of memory, "
+                 << (available >> 20) << " MiB available";
+  }
   pixel_block written(allocate_pixels(count, general_allocator));
   pixel_block read(allocate_pixels(count, general_allocator));
   if (!written || !read)
@@ -75,6 +84,25 @@ TEST(LargeFile, PayloadPastFourGibibytesRoundTripsWhole) {
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(probe_float_map(f, &layout), float_map_read::body_error);
   std::fclose(f);
+}
+
+// A file of 3 GiB, sparse on disk, is probed whole on every target: a
+// 32-bit build with a 32-bit file offset could not even look at it.
+TEST(LargeFile, FileOfThreeGibibytesIsProbedOnEveryTarget) {
+  scratch_folder scratch;
+  const std::size_t height = (std::size_t{3} << 30) / 12;
+  const std::string header =
+      "PF\n1\n" + std::to_string(height) + "\n-1.000000\n";
+  const std::string path = scratch.file("sparse.pfm");
+  put_file(path, header);
+  std::error_code ec;
+  std::filesystem::resize_file(native_path(path),
+                               header.size() + std::uint64_t{height} * 12, ec);
+  if (ec) GTEST_SKIP() << "cannot make a 3 GiB file: " << ec.message();
+  float_map_layout layout{};
+  ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_read::ok);
+  EXPECT_EQ(layout.height, height);
+  EXPECT_EQ(layout.count, height * 3);
 }
 
 }  // namespace

@@ -120,8 +120,8 @@ TEST(PixelOrder, SpansAreRectanglesOfTheWholeConversion) {
     for (std::size_t r = s.row; r < s.row + s.rows; ++r)
       expected.insert(expected.end(), &whole[(r * w + s.column) * 3],
                       &whole[(r * w + s.column + s.columns) * 3]);
-    EXPECT_TRUE(same_bits(strip, expected)) << s.row << "+" << s.rows << ", "
-                                            << s.column << "+" << s.columns;
+    EXPECT_TRUE(same_bits(strip, expected))
+        << s.row << "+" << s.rows << ", " << s.column << "+" << s.columns;
     std::vector<float> back(h * w * 3, -1.0f);
     deinterleave_pixel_span(back.data(), strip.data(), h, w, s);
     for (std::size_t k = 0; k < 3; ++k)

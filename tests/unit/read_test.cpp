@@ -178,9 +178,9 @@ TEST(Spans, AnyShapeWritesAndReadsThePayloadInOrder) {
         &to};
     float_map_layout layout{};
     ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_read::ok);
-    EXPECT_EQ(read_float_map_file(path.c_str(), layout, strip.data(), shape,
-                                  sink),
-              float_map_read::ok);
+    EXPECT_EQ(
+        read_float_map_file(path.c_str(), layout, strip.data(), shape, sink),
+        float_map_read::ok);
     EXPECT_EQ(back, payload) << shape.rows << " x " << shape.columns;
   }
 }
@@ -196,13 +196,12 @@ TEST(Spans, FileWrittenDuringTheReadIsChanged) {
     std::string path, bytes;
     int strips;
   } state{path, file, 0};
-  const float_map_sink sink{
-      [](void* context, const float*, const pixel_span&) {
-        auto* s = static_cast<rewrite*>(context);
-        // The same layout and size: only the stamp tells.
-        if (s->strips++ == 0) put_file(s->path, s->bytes);
-      },
-      &state};
+  const float_map_sink sink{[](void* context, const float*, const pixel_span&) {
+                              auto* s = static_cast<rewrite*>(context);
+                              // The same layout and size: only the stamp tells.
+                              if (s->strips++ == 0) put_file(s->path, s->bytes);
+                            },
+                            &state};
   put_file(path, file);
   float_map_layout layout{};
   ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_read::ok);

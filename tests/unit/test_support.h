@@ -1,6 +1,7 @@
 #ifndef TESTS_UNIT_TEST_SUPPORT_H
 #define TESTS_UNIT_TEST_SUPPORT_H
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +37,33 @@ inline void put_file(const std::string& path, const std::string& bytes) {
 inline bool exists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(native_path(path), ec);
+}
+
+// Memory this process may still use, in bytes: Linux's MemAvailable,
+// or a container's cgroup limit less its use where that is lower, since
+// /proc/meminfo shows the whole machine. UINT64_MAX where neither tells.
+inline std::uint64_t available_memory() {
+  std::uint64_t available = UINT64_MAX;
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  std::uint64_t kib = 0;
+  while (meminfo >> key >> kib) {
+    if (key == "MemAvailable:") available = kib * 1024;
+    meminfo.ignore(256, '\n');
+  }
+  auto number = [](const char* path, std::uint64_t* value) {
+    std::ifstream in(path);
+    return static_cast<bool>(in >> *value);  // "max" reads as no number
+  };
+  std::uint64_t limit = 0, used = 0;
+  if ((number("/sys/fs/cgroup/memory.max", &limit) &&
+       number("/sys/fs/cgroup/memory.current", &used)) ||
+      (number("/sys/fs/cgroup/memory/memory.limit_in_bytes", &limit) &&
+       number("/sys/fs/cgroup/memory/memory.usage_in_bytes", &used))) {
+    const std::uint64_t left = limit > used ? limit - used : 0;
+    if (left < available) available = left;
+  }
+  return available;
 }
 
 inline std::string float_bytes(float v) {

@@ -1,0 +1,123 @@
+function test_fifos_and_saves_while_loading ()
+  % What must never hang or hand back a mixed image: a save to a FIFO, a
+  % path swapped between a FIFO and a file while it is loaded, and a file
+  % saved over in place by another Octave while it is loaded. CTest runs
+  % this suite under timeout -k, so a hang fails it instead of blocking.
+  a = single (reshape (1:(64 * 48 * 3), 64, 48, 3));
+  a_file = scratch_file ("fifo_a.pfm");
+  rastsave (a, a_file);
+  folder = fileparts (a_file);
+
+  % A save to a FIFO with no reader fails at once.
+  fifo = fullfile (folder, "out.fifo");
+  assert (system (sprintf ("mkfifo '%s'", fifo)) == 0);
+  expect_error (@() rastsave (a, fifo), "rastsave:writeFile", ...
+                "rastsave: Write File Error");
+  % With a reader it hands over the whole file.
+  received = fullfile (folder, "received.pfm");
+  system (sprintf ("cat '%s' > '%s' &", fifo, received));
+  saved = false;
+  start = tic ();
+  while (! saved && toc (start) < 10)
+    try
+      rastsave (a, fifo);
+      saved = true;
+    catch
+      pause (0.01);  % the reader has not opened its end yet
+    end
+  end
+  assert (saved, "no save reached the reader");
+  waited = tic ();
+  while (numel (read_bytes (received)) < numel (read_bytes (a_file)))
+    assert (toc (waited) < 10, "the reader never got the whole file");
+    pause (0.01);
+  end
+  assert (isequal (read_bytes (received), read_bytes (a_file)));
+  delete (fifo);
+
+  % A path swapped between a FIFO and the file: loads return the file or
+  % refuse, and never block in an open.
+  target = fullfile (folder, "swapped.pfm");
+  copyfile (a_file, target);
+  step = sprintf (["mkfifo '%s/p' && mv -f '%s/p' '%s' && " ...
+                   "cp '%s' '%s/t' && mv -f '%s/t' '%s'"], ...
+                  folder, folder, target, a_file, folder, folder, target);
+  [loads, wrong, bad] = under_writer (folder, step, target, {a}, ...
+                                      {"File Open Error", "File Head Read Error"});
+  printf ("  FIFO swaps: %d loads, %d wrong, %d other errors\n", loads, wrong, bad);
+  assert (loads >= 20 && wrong == 0 && bad == 0);
+
+  % Another Octave saves two images in turn in place over the file: as
+  % fast as it can, then as a renderer saving frames would, 50 a second.
+  % A load returns one of them whole, or an error; never a mix. Between
+  % paced saves, loads get through.
+  ones_img = ones (512, 512, 3, "single");
+  target = fullfile (folder, "in_place.pfm");
+  rastsave (ones_img, target);
+  octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
+  for pace = [0, 0.02]
+    saver = sprintf (["'%s' --norc --no-history --no-window-system --path '%s' --eval " ...
+                      "\"x = ones (512, 512, 3, 'single'); " ...
+                      "while (! exist ('%s/stop', 'file')) rastsave (x, '%s'); " ...
+                      "pause (%g); rastsave (2 * x, '%s'); pause (%g); end\""], ...
+                     octave, fileparts (which ("rastsave")), folder, target, ...
+                     pace, target, pace);
+    [loads, wrong, bad, first] = under_writer (folder, saver, target, ...
+                                               {ones_img, 2 * ones_img}, ...
+                                               {"File Head Read Error", ...
+                                                "File Body Read Error"});
+    printf ("  in-place saves %g s apart: %d whole loads, %d mixed, %d other errors %s\n", ...
+            pace, loads, wrong, bad, first);
+    assert (wrong == 0, "%d loads mixed two versions", wrong);
+    assert (bad == 0, "unexpected error: %s", first);
+    if (pace > 0)
+      assert (loads >= 20, "only %d whole loads", loads);
+    end
+  end
+  disp ("test_fifos_and_saves_while_loading: ok");
+end
+
+% Runs the shell command writer in a loop (or once, where it loops by
+% itself) until a stop mark, and loads target meanwhile for 4 s. Counts
+% loads equal to one of the images, loads equal to none, and errors
+% whose text is not among the allowed ones.
+function [loads, wrong, bad, first] = under_writer (folder, writer, target, ...
+                                                    images, allowed)
+  stop = fullfile (folder, "stop");
+  stopped = fullfile (folder, "stopped");
+  loop = sprintf ("while [ ! -e '%s' ]; do %s || exit 1; done; touch '%s'", ...
+                  stop, writer, stopped);
+  system (sprintf ("sh -c \"%s\" >/dev/null 2>&1 &", strrep (loop, "\"", "\\\"")));
+  pause (0.5);  % the writer under way
+  loads = 0;
+  wrong = 0;
+  bad = 0;
+  first = "";
+  start = tic ();
+  while (toc (start) < 4)
+    try
+      img = rastload (target);
+      if (any (cellfun (@(x) isequal (img, x), images)))
+        loads += 1;
+      else
+        wrong += 1;
+      end
+    catch err
+      text = regexprep (err.message, "^rastload: ", "");
+      if (! any (strcmp (text, allowed)))
+        bad += 1;
+        if (isempty (first))
+          first = err.message;
+        end
+      end
+    end
+  end
+  fclose (fopen (stop, "w"));
+  waited = tic ();
+  while (! exist (stopped, "file"))
+    assert (toc (waited) < 30, "the writer did not stop");
+    pause (0.05);
+  end
+  delete (stop);
+  delete (stopped);
+end
