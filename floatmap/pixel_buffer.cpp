@@ -84,3 +84,19 @@ void release_pixels(float* pixels, const pixel_allocator& from) {
               sizeof block);
   from.release(block);
 }
+
+void advise_fresh_block(void* block, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (bytes < huge_page_threshold) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
+  const std::uintptr_t end = (start + bytes) & ~(huge_page - 1);
+  // Whole huge pages inside the block only: nothing outside it changes.
+  if (end > first) {
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+  }
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
