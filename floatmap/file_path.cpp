@@ -195,9 +195,7 @@ bool stamp_of(std::FILE* file, file_stamp* stamp) {
                       wide(info.nFileIndexHigh, info.nFileIndexLow),
                       wide(info.nFileSizeHigh, info.nFileSizeLow),
                       static_cast<std::int64_t>(written / 10000000),
-                      static_cast<std::int64_t>(written % 10000000 * 100),
-                      0,
-                      0};
+                      static_cast<std::int64_t>(written % 10000000 * 100)};
   return true;
 }
 #else
@@ -206,41 +204,35 @@ bool stamp_of(std::FILE* file, file_stamp* stamp) {
   if (fstat(fileno(file), &s) != 0) return false;
 #if defined(__APPLE__)
   const struct timespec modified = s.st_mtimespec;
-  const struct timespec changed = s.st_ctimespec;
 #else
   const struct timespec modified = s.st_mtim;
-  const struct timespec changed = s.st_ctim;
 #endif
   *stamp = file_stamp{static_cast<std::uint64_t>(s.st_dev),
                       static_cast<std::uint64_t>(s.st_ino),
                       static_cast<std::uint64_t>(s.st_size),
                       static_cast<std::int64_t>(modified.tv_sec),
-                      static_cast<std::int64_t>(modified.tv_nsec),
-                      static_cast<std::int64_t>(changed.tv_sec),
-                      static_cast<std::int64_t>(changed.tv_nsec)};
+                      static_cast<std::int64_t>(modified.tv_nsec)};
   return true;
 }
 #endif
 
 bool same_stamp(const file_stamp& a, const file_stamp& b) {
   return a.device == b.device && a.file == b.file && a.size == b.size &&
-         a.modified_s == b.modified_s && a.modified_ns == b.modified_ns &&
-         a.changed_s == b.changed_s && a.changed_ns == b.changed_ns;
+         a.modified_s == b.modified_s && a.modified_ns == b.modified_ns;
 }
 
 #if defined(__linux__) && defined(CLOCK_REALTIME_COARSE)
 namespace {
 
 // The file stamping clock's reading (CLOCK_REALTIME_COARSE is the clock
-// Linux stamps files from) has passed both times of the stamp.
+// Linux stamps files from) has passed the stamp's modification time.
 bool clock_past(const file_stamp& stamp) {
   struct timespec now;
   if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return true;
   auto after = [&](std::int64_t s, std::int64_t ns) {
     return now.tv_sec > s || (now.tv_sec == s && now.tv_nsec > ns);
   };
-  return after(stamp.modified_s, stamp.modified_ns) &&
-         after(stamp.changed_s, stamp.changed_ns);
+  return after(stamp.modified_s, stamp.modified_ns);
 }
 
 }  // namespace

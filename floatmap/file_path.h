@@ -84,18 +84,20 @@ std::FILE* open_for_writing(const char* path);
 // not block, so a FIFO renamed over the path is refused as well.
 std::FILE* open_regular_for_reading(const char* path);
 
-// Which file an open stream is, and when it last changed: device and
-// file number (on Windows the volume and file ID), size, and the
-// modification and status-change times at the file system's resolution
-// (on Windows the 100 ns write time). Two equal stamps taken around a
-// read mean no write, truncation or replacement that the file system
-// records fell in between.
+// Which file an open stream is, and when its content last changed:
+// device and file number (on Windows the volume and file ID), size, and
+// the modification time at the file system's resolution (on Windows the
+// 100 ns write time). Two equal stamps taken around a read mean that no
+// write, truncation or replacement the file system records fell in
+// between. The status-change time is left out: a link, rename or chmod
+// of the same file moves it without changing a byte, and a publisher that
+// hard-links finished files over a path would otherwise never let a load
+// through.
 struct file_stamp {
   std::uint64_t device;
   std::uint64_t file;
   std::uint64_t size;
   std::int64_t modified_s, modified_ns;
-  std::int64_t changed_s, changed_ns;
 };
 bool stamp_of(std::FILE* file, file_stamp* stamp);
 bool same_stamp(const file_stamp& a, const file_stamp& b);

@@ -19,12 +19,16 @@ constexpr entry_error no_array{"rastload:outputAlloc",
                                "Unable to allocate output array."};
 constexpr entry_error out_of_memory{"rastload:outOfMemory", "Out of memory."};
 
-// A load that finds the file changed between its probe and its read
-// starts again, this many times in all before the file is refused. A file
-// renamed over the old one, as renderers publish their output, caught
-// 0.3 to 0.8 % of loads mid-change under a writer renaming in a tight
-// loop, so a second attempt almost always holds.
-constexpr int load_attempts = 8;
+// A load that finds the file changed between its probe and its read, or
+// during the read, starts again, this many times in all before the file
+// is refused. Measured in Octave against a switcher hard-linking two
+// files of other sizes over the path 78,000 times a second, 5 s each:
+// 8 attempts refused 438 of 15,756 loads, 16 refused 17 of 15,340, 32
+// none of 11,802 (64: none of 15,383). Pausing between attempts (100 us,
+// doubling) only cut the loads per second by three quarters. An attempt
+// that fails at the second probe costs two opens and the allocations; one
+// that fails after its read, a whole read.
+constexpr int load_attempts = 32;
 
 // The report for each result but ok. A file that never held still is
 // refused by its header, the part that kept changing.

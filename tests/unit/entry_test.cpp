@@ -535,7 +535,7 @@ TEST_F(Entry, LoadOfAFileReplacedMidwayReturnsTheNewFile) {
   expect_report(o, "rastload:headRead", "File Head Read Error", 1);
   EXPECT_EQ(image, nullptr);
   EXPECT_GT(o.allocations, 3) << "it tried more than once";
-  EXPECT_LT(o.allocations, 40) << "and not without bound";
+  EXPECT_LT(o.allocations, 100) << "and not without bound";
 
   // A file removed between the probe and the read is reported as missing.
   replace_with(small);
