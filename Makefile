@@ -35,12 +35,19 @@ demo:
 	octave-cli --norc --no-history --no-window-system --path toolbox examples/floatmap_demo.m
 
 # The conversion against memcpy, then both extensions against raw I/O in
-# Octave. BENCH_RUNS sets the interleaved runs of the Octave part.
-BENCH_RUNS ?= 7
+# Octave, each with a summary that marks every goal met or missed; about
+# a minute and a half. BENCH_RUNS sets the interleaved runs of the Octave
+# part. Small images are timed against the extensions as they were at
+# BENCH_BEFORE, the last release before the strip buffer. The libbenchmark
+# warning "Library was built as DEBUG" is about Debian's own build of
+# that library, not this project's code, which is built as Release.
+BENCH_RUNS ?= 5
+BENCH_BEFORE ?= 6bc95b4
 bench:
 	sh scripts/install-deps.sh bench
 	$(MAKE) build
 	cmake --build $(BUILD_DIR) --target conversion_bench bench_floors -j $(JOBS)
+	sh bench/build_before.sh $(BUILD_DIR)/bench $(BENCH_BEFORE)
 	$(BUILD_DIR)/conversion_bench --benchmark_counters_tabular=true
 	octave-cli --norc --no-history --no-window-system --path toolbox \
 	  --path $(BUILD_DIR)/bench --path bench --eval "bench_io($(BENCH_RUNS))"

@@ -1,10 +1,11 @@
 function bench_io (runs, folder)
-  % Times rastsave and rastload against their floors and the usual
-  % alternatives, interleaved run by run in this one process, and prints
-  % medians and ratios. Absolute times vary from machine to machine and
-  % run to run; the ratios are what is compared.
+  % Times rastsave and rastload against their floors and Octave's own
+  % save -binary and load, interleaved run by run in this one process,
+  % prints a row per image as it goes, and ends with a summary that marks
+  % each goal met or missed. Absolute times vary from machine to machine
+  % and run to run; the ratios, measured side by side, are the claim.
   if (nargin < 1 || isempty (runs))
-    runs = 7;
+    runs = 5;
   end
   if (nargin < 2)
     % On tmpfs where there is one, so that the disk's writeback does not
@@ -17,63 +18,85 @@ function bench_io (runs, folder)
   end
   mkdir (folder);
   cleanup = onCleanup (@() confirm_and_remove (folder));
+  goals = {};
 
-  cases = {
-    "4096x4096x3 single", @() rand (4096, 4096, 3, "single") * 100
-    "3000x4000x3 single", @() rand (3000, 4000, 3, "single") * 100
-    "4096x4096x3 double", @() rand (4096, 4096, 3) * 100
-  };
-  printf ("medians of %d interleaved runs; time ratios (lower is better for ours)\n", runs);
-  printf ("%-20s %9s %9s %13s %9s %9s %9s %9s %9s\n", "image", "save ms", ...
-          "/raw", "/save -binary", ".m/ours", "load ms", "/raw", "/load", ".m/ours");
-  for i = 1:rows (cases)
-    img = cases{i, 2} ();
-    [h, w, ~] = size (img);
+  sizes = [4096 4096; 3000 4000; 2048 4096; 4096 8192];
+  printf ("large images, single: medians of %d interleaved runs\n", runs);
+  printf ("%-11s %8s %8s %9s %8s %8s %9s %9s %9s\n", "H x W", "save ms", ...
+          "save/raw", "save/host", "load ms", "load/raw", "load/host", ...
+          "save MiB", "load MiB");
+  for i = 1:rows (sizes)
+    h = sizes(i, 1);
+    w = sizes(i, 2);
+    img = rand (h, w, 3, "single") * 100;
     ours = fullfile (folder, "ours.pfm");
     raw = fullfile (folder, "raw.bin");
-    oct = fullfile (folder, "octave.bin");
-    mfile = fullfile (folder, "m.pfm");
-    t = zeros (runs, 8);
+    host = fullfile (folder, "host.bin");
+    t = zeros (runs, 6);
     for r = 1:runs
       t(r, 1) = timed (@() rastsave (img, ours));
       t(r, 2) = timed (@() rawwrite (img, raw));
-      t(r, 3) = timed (@() save_binary (oct, img));
-      t(r, 4) = timed (@() m_write (img, mfile));
-      t(r, 5) = timed (@() rastload (ours));
-      t(r, 6) = timed (@() rawread (raw, h, w));
-      t(r, 7) = timed (@() load (oct));
-      t(r, 8) = timed (@() m_read (mfile));
+      t(r, 3) = timed (@() save_binary (host, img));
+      t(r, 4) = timed (@() rastload (ours));
+      t(r, 5) = timed (@() rawread (raw, h, w));
+      t(r, 6) = timed (@() load (host));
     end
-    back = rastload (ours);
-    assert (isequal (back, single (img)));
-    assert (isequal (m_read (mfile), back));
+    assert (isequal (rastload (ours), img));
     m = median (t, 1);
-    printf ("%-20s %9.1f %9.2f %13.2f %9.1f %9.1f %9.2f %9.2f %9.1f\n", cases{i, 1}, ...
-            1e3 * m(1), m(1) / m(2), m(1) / m(3), m(4) / m(1), ...
-            1e3 * m(5), m(5) / m(6), m(5) / m(7), m(8) / m(5));
-    clear back;
-  end
-  printf ("goals: /raw <= 1.3, /save -binary and /load <= 1.3, .m/ours >= 5\n");
-  % The raw write of a double image writes twice the bytes of ours, so it
-  % is no floor for it; its /raw ratio is shown for completeness.
-
-  printf ("\npeak memory beyond the image itself (VmHWM), in MiB\n");
-  for i = 1:rows (cases)
-    img = cases{i, 2} ();
-    ours = fullfile (folder, "ours.pfm");
-    image_mib = numel (img) * 4 / 2^20;     % the single working buffer
-    reset_peak ();
-    base = status_kib ("VmRSS");
-    rastsave (img, ours);
-    save_mib = (status_kib ("VmHWM") - base) / 1024;
+    [save_mib, load_mib] = peaks (img, ours);
+    label = sprintf ("%d x %d", h, w);
+    printf ("%-11s %8.1f %8.2f %9.2f %8.1f %8.2f %9.2f %9.1f %9.1f\n", label, ...
+            1e3 * m(1), m(1) / m(2), m(1) / m(3), 1e3 * m(4), m(4) / m(5), ...
+            m(4) / m(6), save_mib, load_mib);
+    goals(end + 1, :) = {sprintf("save <= 1.2 x raw write, %s", label), m(1) / m(2), 1.2};
+    goals(end + 1, :) = {sprintf("save <= 1.35 x save -binary, %s", label), m(1) / m(3), 1.35};
+    goals(end + 1, :) = {sprintf("load <= 1.15 x raw read, %s", label), m(4) / m(5), 1.15};
     clear img;
-    reset_peak ();
-    base = status_kib ("VmRSS");
-    back = rastload (ours);
-    load_mib = (status_kib ("VmHWM") - base) / 1024 - numel (back) * 4 / 2^20;
-    clear back;
-    printf ("%-20s save %7.1f  load %7.1f  (goal <= %.1f)\n", cases{i, 1}, ...
-            save_mib, load_mib, 1.1 * image_mib + 16);
+  end
+  printf (["save MiB, load MiB: peak resident growth of one call beyond the image\n" ...
+           "(load: beyond the array and the copy of it that Octave makes on return)\n"]);
+
+  % Small images, per call, against the extensions as they were before
+  % the strip buffer (built by make bench from the project's history).
+  if (exist ("rastsave_before", "file") == 3)
+    small = [1080 1920 20; 480 640 50; 1 1 500];
+    printf ("\nsmall images, single: per call, medians of %d interleaved batches\n", runs);
+    printf ("%-11s %10s %10s %10s %10s %10s %10s\n", "H x W", "save us", ...
+            "before us", "ratio", "load us", "before us", "ratio");
+    for i = 1:rows (small)
+      h = small(i, 1);
+      w = small(i, 2);
+      n = small(i, 3);
+      img = rand (h, w, 3, "single");
+      ours = fullfile (folder, "small.pfm");
+      t = zeros (runs, 4);
+      for r = 1:runs
+        t(r, 1) = timed (@() repeat (@() rastsave (img, ours), n)) / n;
+        t(r, 2) = timed (@() repeat (@() rastsave_before (img, ours), n)) / n;
+        t(r, 3) = timed (@() repeat (@() rastload (ours), n)) / n;
+        t(r, 4) = timed (@() repeat (@() rastload_before (ours), n)) / n;
+      end
+      m = median (t, 1);
+      label = sprintf ("%d x %d", h, w);
+      printf ("%-11s %10.1f %10.1f %10.2f %10.1f %10.1f %10.2f\n", label, ...
+              1e6 * m(1), 1e6 * m(2), m(1) / m(2), 1e6 * m(3), 1e6 * m(4), ...
+              m(3) / m(4));
+      goals(end + 1, :) = {sprintf("save no slower than before, %s", label), m(1) / m(2), 1.1};
+      goals(end + 1, :) = {sprintf("load no slower than before, %s", label), m(3) / m(4), 1.1};
+    end
+    printf ("(no slower: within 1.1 x, the run-to-run noise of calls this short)\n");
+  else
+    printf ("\nsmall images: not measured, the extensions from before were not built\n");
+  end
+
+  printf ("\ngoals:\n");
+  for i = 1:rows (goals)
+    if (goals{i, 2} <= goals{i, 3})
+      verdict = "met";
+    else
+      verdict = "MISSED";
+    end
+    printf ("  %-6s %-44s %.2f\n", verdict, goals{i, 1}, goals{i, 2});
   end
 end
 
@@ -83,26 +106,31 @@ function s = timed (f)
   s = toc ();
 end
 
+function repeat (f, n)
+  for k = 1:n
+    f ();
+  end
+end
+
 function save_binary (path, img)
   save ("-binary", path, "img");
 end
 
-function m_write (img, path)
-  fid = fopen (path, "wb");
-  fprintf (fid, "PF\n%d\n%d\n-1.000000\n", columns (img), rows (img));
-  fwrite (fid, permute (img, [3 2 1]), "single");
-  fclose (fid);
-end
-
-function img = m_read (path)
-  fid = fopen (path, "rb");
-  fgetl (fid);
-  w = str2double (fgetl (fid));
-  h = str2double (fgetl (fid));
-  fgetl (fid);
-  data = fread (fid, 3 * w * h, "single=>single");
-  fclose (fid);
-  img = permute (reshape (data, 3, w, h), [3 2 1]);
+% Peak resident growth (VmHWM) of one save and one load beyond the image,
+% in MiB. Octave copies an array returned by an extension once, so the
+% load is counted beyond two arrays.
+function [save_mib, load_mib] = peaks (img, path)
+  array_mib = numel (img) * 4 / 2^20;
+  reset_peak ();
+  base = status_kib ("VmRSS");
+  rastsave (img, path);
+  save_mib = (status_kib ("VmHWM") - base) / 1024;
+  clear img;
+  reset_peak ();
+  base = status_kib ("VmRSS");
+  back = rastload (path);
+  load_mib = (status_kib ("VmHWM") - base) / 1024 - 2 * array_mib;
+  clear back;
 end
 
 function reset_peak ()

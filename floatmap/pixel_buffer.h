@@ -1,5 +1,5 @@
-// The working buffer of one call: the payload's floats, in a block from
-// an allocator the caller chooses.
+// The strip buffer of one call: the payload's floats, in a block from an
+// allocator the caller chooses.
 #ifndef FLOATMAP_PIXEL_BUFFER_H
 #define FLOATMAP_PIXEL_BUFFER_H
 
@@ -22,14 +22,5 @@ extern const pixel_allocator general_allocator;
 // allocator.
 float* allocate_pixels(std::size_t count, const pixel_allocator& from);
 void release_pixels(float* pixels, const pixel_allocator& from);
-
-// A hint for a large block that is about to be written whole for the
-// first time, such as a new array the load fills: on Linux, transparent
-// huge pages for the 2 MiB-aligned part of it. Its first touch then takes
-// a 512th of the page faults, and writing it strip by strip, which visits
-// every page of it again and again, a 512th of the TLB misses: a load of
-// 4096 x 8192 pixels took half the time. Does nothing elsewhere, or for a
-// block under 8 MiB.
-void advise_fresh_block(void* block, std::size_t bytes);
 
 #endif  // FLOATMAP_PIXEL_BUFFER_H

@@ -79,7 +79,6 @@ const entry_error* load_once(const char* path, mxArray** output,
   }
   planes image{static_cast<float*>(mxGetData(array)), layout.height,
                layout.width};
-  advise_fresh_block(image.data, layout.count * sizeof(float));
   result = read_float_map_file(path, layout, strip, shape,
                                float_map_sink{to_planes, &image});
   if (result == float_map_read::ok) {

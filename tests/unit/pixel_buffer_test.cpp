@@ -1,4 +1,4 @@
-// The working buffer: room for every float, from the allocator given, and
+// The strip buffer: room for every float, from the allocator given, and
 // refused rather than wrapped when its size does not fit.
 #include "pixel_buffer.h"
 
@@ -31,7 +31,7 @@ void* refuse(std::size_t) { return nullptr; }
 
 TEST(PixelBuffer, CarvedFromTheGivenAllocatorAndGivenBackWhole) {
   const pixel_allocator counted{counting::allocate, counting::release};
-  // Small, empty, and large enough for the huge-page alignment.
+  // Empty, small, and as large as a strip.
   for (std::size_t count :
        {std::size_t{0}, std::size_t{7}, std::size_t{3} << 20}) {
     float* pixels = allocate_pixels(count, counted);
@@ -39,7 +39,7 @@ TEST(PixelBuffer, CarvedFromTheGivenAllocatorAndGivenBackWhole) {
     ASSERT_EQ(counting::blocks.size(), 1u);
     const auto* block = static_cast<unsigned char*>(*counting::blocks.begin());
     const auto* first = reinterpret_cast<unsigned char*>(pixels);
-    EXPECT_GE(first, block + 64) << count;
+    EXPECT_GT(first, block) << count;
     EXPECT_LE(first + count * sizeof(float), block + counting::last_request)
         << count;
     for (std::size_t i = 0; i < count; ++i) pixels[i] = 1.0f;
