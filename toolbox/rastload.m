@@ -13,6 +13,8 @@ function image = rastload(varargin)
 %            Further inputs are ignored.
 %   Output
 %     IMAGE  H x W x 3 single array; row 1 is the file's first scanline.
+%            A file replaced or saved over while it loads gives one whole
+%            version of it, never a mix: the load starts again instead.
 %
 %   File layout
 %     Four text lines: "PF" (or "pf"), the width W, the height H and a
@@ -38,14 +40,14 @@ function image = rastload(varargin)
 %                                 header: wrong magic, a missing line,
 %                                 a missing, negative or too large number;
 %                                 or a file that another program kept
-%                                 replacing throughout the load
+%                                 replacing or writing through 32 tries
 %     rastload:bodyRead         File Body Read Error  the file ends before
 %                                 the W*H*3 floats its header announces
 %     rastload:outputAlloc      Unable to allocate output array.
-%     rastload:outOfMemory      Out of memory.        the working copy's
-%                                 size does not fit the address space.
-%                                 When memory is merely short, the host
-%                                 ends the call with its own error.
+%     rastload:outOfMemory      Out of memory.        the strip buffer
+%                                 (at most 8 MiB) was not given. When
+%                                 memory is short, the host ends the
+%                                 call with its own error.
 %     rastload:notBuilt         the extension is not built yet: run BUILD
 %
 %   Example

@@ -3,7 +3,11 @@ function rastsave(varargin)
 %   RASTSAVE(IMAGE, PATH) writes IMAGE to the file PATH, creating or
 %   replacing it. Every sample is stored as a 32-bit float, so a single
 %   image is saved bit for bit and a double image as its single rounding
-%   (values beyond the single range become Inf).
+%   (values beyond the single range become Inf). The file is written in
+%   place: a save that fails midway leaves a truncated file. To replace
+%   a file that others read, save to another name and MOVEFILE it over.
+%   PATH may be a FIFO (named pipe) that another program reads: it gets
+%   the whole file. With no reader, the save fails at once.
 %
 %   Inputs
 %     IMAGE  H x W x 3 numeric or logical array. single and double are
@@ -38,15 +42,16 @@ function rastsave(varargin)
 %                                 or logical; H or W above 2147483647
 %     rastsave:writeFile        Write File Error\n   the file could not be
 %                                 created or not written whole (missing
-%                                 folder, full disk); a partial file may
+%                                 folder, full disk, a FIFO that no
+%                                 program reads); a partial file may
 %                                 remain. The message ends in a line
 %                                 feed, which MATLAB keeps in
 %                                 err.message and Octave drops
-%     rastsave:outOfMemory      Out of memory.       the working copy's
-%                                 size does not fit the address space;
-%                                 the file is not touched. When memory
-%                                 is merely short, the host ends the call
-%                                 with its own out-of-memory error.
+%     rastsave:outOfMemory      Out of memory.       the image's size in
+%                                 the file does not fit the address
+%                                 space; the file is not touched. When
+%                                 memory is short, the host ends the
+%                                 call with its own out-of-memory error.
 %     rastsave:notBuilt         the extension is not built yet: run BUILD
 %
 %   Example
