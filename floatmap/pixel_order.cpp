@@ -439,11 +439,12 @@ void deinterleave_pixel_span(float* planar, const float* strip,
   });
 }
 
+// Every sample type: bool, and the numeric types real and complex.
+template void interleave_plane_span(float*, const bool*, std::size_t,
+                                    std::size_t, const pixel_span&);
 template void interleave_plane_span(float*, const float*, std::size_t,
                                     std::size_t, const pixel_span&);
 template void interleave_plane_span(float*, const double*, std::size_t,
-                                    std::size_t, const pixel_span&);
-template void interleave_plane_span(float*, const bool*, std::size_t,
                                     std::size_t, const pixel_span&);
 template void interleave_plane_span(float*, const std::int8_t*, std::size_t,
                                     std::size_t, const pixel_span&);
@@ -461,3 +462,36 @@ template void interleave_plane_span(float*, const std::int64_t*, std::size_t,
                                     std::size_t, const pixel_span&);
 template void interleave_plane_span(float*, const std::uint64_t*, std::size_t,
                                     std::size_t, const pixel_span&);
+template void interleave_plane_span(float*, const complex_sample<float>*,
+                                    std::size_t, std::size_t,
+                                    const pixel_span&);
+template void interleave_plane_span(float*, const complex_sample<double>*,
+                                    std::size_t, std::size_t,
+                                    const pixel_span&);
+template void interleave_plane_span(float*, const complex_sample<std::int8_t>*,
+                                    std::size_t, std::size_t,
+                                    const pixel_span&);
+template void interleave_plane_span(float*, const complex_sample<std::uint8_t>*,
+                                    std::size_t, std::size_t,
+                                    const pixel_span&);
+template void interleave_plane_span(float*, const complex_sample<std::int16_t>*,
+                                    std::size_t, std::size_t,
+                                    const pixel_span&);
+template void interleave_plane_span(float*,
+                                    const complex_sample<std::uint16_t>*,
+                                    std::size_t, std::size_t,
+                                    const pixel_span&);
+template void interleave_plane_span(float*, const complex_sample<std::int32_t>*,
+                                    std::size_t, std::size_t,
+                                    const pixel_span&);
+template void interleave_plane_span(float*,
+                                    const complex_sample<std::uint32_t>*,
+                                    std::size_t, std::size_t,
+                                    const pixel_span&);
+template void interleave_plane_span(float*, const complex_sample<std::int64_t>*,
+                                    std::size_t, std::size_t,
+                                    const pixel_span&);
+template void interleave_plane_span(float*,
+                                    const complex_sample<std::uint64_t>*,
+                                    std::size_t, std::size_t,
+                                    const pixel_span&);

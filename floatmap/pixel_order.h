@@ -23,11 +23,22 @@ struct pixel_span {
   std::size_t columns;
 };
 
+// A sample of a complex array whose real and imaginary parts lie side by
+// side, as the hosts' interleaved complex API keeps them: it converts as
+// its real part.
+template <typename T>
+struct complex_sample {
+  T real;
+  T imag;
+  explicit operator float() const { return static_cast<float>(real); }
+};
+
 // Writes the span's strip from the whole planar image of height rows and
 // width columns, converting each sample to float as a C++ conversion
 // does: doubles round to nearest (beyond the float range to infinity),
 // integers to the nearest float, logicals to 0 or 1. T is float, double,
-// bool or a fixed-width integer type.
+// bool or a fixed-width integer type, or a complex_sample of one of them
+// but bool.
 template <typename T>
 void interleave_plane_span(float* strip, const T* planar, std::size_t height,
                            std::size_t width, const pixel_span& span);

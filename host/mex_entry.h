@@ -12,6 +12,21 @@
 #include "mex.h"
 #include "pixel_buffer.h"
 
+// 1 where the host keeps complex parts interleaved (mex -R2018a; Octave's
+// -DMX_HAS_INTERLEAVED_COMPLEX=1), else 0.
+#ifndef MX_HAS_INTERLEAVED_COMPLEX
+#define MX_HAS_INTERLEAVED_COMPLEX 0
+#endif
+
+// MATLAB's -compatibleArrayDims makes mwSize and mwIndex 32-bit ints,
+// which cannot hold the dimensions or indices of the images these
+// functions take (2^31 elements and more), nor a sparse image's indices
+// as the host keeps them.
+static_assert(sizeof(mwSize) == sizeof(std::size_t) &&
+                  sizeof(mwIndex) == sizeof(std::size_t),
+              "built with mex -compatibleArrayDims (32-bit mwSize): build "
+              "with -largeArrayDims (the default), -R2017b or -R2018a");
+
 // An error the entry reports: a MATLAB-style identifier and the fixed text.
 struct entry_error {
   const char* id;
@@ -44,6 +59,31 @@ inline bool holds_nul(const mxChar* chars, std::size_t n) {
     if (chars[i] == 0) return true;
   }
   return false;
+}
+
+// The path as a character array. MATLAB's "double-quoted" text, and what
+// fullfile returns when any input is one, is a string object: a 1 x 1
+// string is converted to its characters by MATLAB's own char, before
+// anything is acquired, into a new array the caller destroys (the host
+// reclaims it if the call ends first). Any other string array (empty,
+// 2 x 1, <missing>) and anything else but a character array gives null.
+// Octave has no string class, so there only character arrays pass.
+inline mxArray* string_to_chars(const mxArray* path) {
+  if (!mxIsClass(path, "string")) return nullptr;
+  mxArray* in[1] = {const_cast<mxArray*>(path)};
+  mxArray* out[1] = {nullptr};
+  mxArray* failed = mexCallMATLABWithTrap(1, out, 1, in, "isStringScalar");
+  const bool scalar = failed == nullptr && mxIsLogicalScalarTrue(out[0]);
+  if (failed != nullptr) mxDestroyArray(failed);
+  if (out[0] != nullptr) mxDestroyArray(out[0]);
+  if (!scalar) return nullptr;
+  out[0] = nullptr;
+  failed = mexCallMATLABWithTrap(1, out, 1, in, "char");
+  if (failed != nullptr) {
+    mxDestroyArray(failed);  // <missing> has no characters
+    return nullptr;
+  }
+  return out[0];
 }
 
 // Copies the path out of a character row vector into a zero-terminated

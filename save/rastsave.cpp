@@ -50,34 +50,76 @@ const float* sparse_span(const void* context, float* strip,
 
 using span_source = const float* (*)(const void*, float*, const pixel_span&);
 
+// The source for samples of type T: as they are, or, where the host keeps
+// a complex array's parts interleaved (MX_HAS_INTERLEAVED_COMPLEX), as
+// the real parts of complex pairs. In the separate complex API the real
+// data is a block of its own.
+template <typename T>
+span_source dense(bool interleaved_complex) {
+  return interleaved_complex ? dense_span<complex_sample<T>> : dense_span<T>;
+}
+template <typename T>
+span_source sparse(bool interleaved_complex) {
+  return interleaved_complex ? sparse_span<complex_sample<T>> : sparse_span<T>;
+}
+
 // The strip source for the image's class, or null for a class it cannot
 // convert. Sparse arrays are double, logical, or (from MATLAB R2025a)
 // single.
 span_source source_for(const mxArray* image) {
   const mxClassID id = mxGetClassID(image);
+  const bool pairs = MX_HAS_INTERLEAVED_COMPLEX && mxIsComplex(image);
   if (mxIsSparse(image)) {
     switch (id) {
-      case mxDOUBLE_CLASS: return sparse_span<double>;
-      case mxSINGLE_CLASS: return sparse_span<float>;
+      case mxDOUBLE_CLASS: return sparse<double>(pairs);
+      case mxSINGLE_CLASS: return sparse<float>(pairs);
       case mxLOGICAL_CLASS: return sparse_span<mxLogical>;
       default: return nullptr;
     }
   }
   switch (id) {
-    case mxSINGLE_CLASS: return dense_span<float>;
-    case mxDOUBLE_CLASS: return dense_span<double>;
-    case mxINT8_CLASS: return dense_span<std::int8_t>;
-    case mxUINT8_CLASS: return dense_span<std::uint8_t>;
-    case mxINT16_CLASS: return dense_span<std::int16_t>;
-    case mxUINT16_CLASS: return dense_span<std::uint16_t>;
-    case mxINT32_CLASS: return dense_span<std::int32_t>;
-    case mxUINT32_CLASS: return dense_span<std::uint32_t>;
-    case mxINT64_CLASS: return dense_span<std::int64_t>;
-    case mxUINT64_CLASS: return dense_span<std::uint64_t>;
+    case mxSINGLE_CLASS: return dense<float>(pairs);
+    case mxDOUBLE_CLASS: return dense<double>(pairs);
+    case mxINT8_CLASS: return dense<std::int8_t>(pairs);
+    case mxUINT8_CLASS: return dense<std::uint8_t>(pairs);
+    case mxINT16_CLASS: return dense<std::int16_t>(pairs);
+    case mxUINT16_CLASS: return dense<std::uint16_t>(pairs);
+    case mxINT32_CLASS: return dense<std::int32_t>(pairs);
+    case mxUINT32_CLASS: return dense<std::uint32_t>(pairs);
+    case mxINT64_CLASS: return dense<std::int64_t>(pairs);
+    case mxUINT64_CLASS: return dense<std::uint64_t>(pairs);
     case mxLOGICAL_CLASS: return dense_span<mxLogical>;
     default: return nullptr;
   }
 }
+
+#if MX_HAS_INTERLEAVED_COMPLEX
+// The typed accessors, as MathWorks asks for this API: mxGetPr ends the
+// call on a complex array there. A complex array's pairs come from
+// mxGetComplexDoubles or mxGetComplexSingles; complex integers, which
+// Octave has no typed accessor for, from mxGetData, which gives the same
+// interleaved pairs.
+const void* samples_of(const mxArray* image) {
+  const bool pairs = mxIsComplex(image);
+  switch (mxGetClassID(image)) {
+    case mxDOUBLE_CLASS:
+      return pairs ? static_cast<const void*>(mxGetComplexDoubles(image))
+                   : mxGetDoubles(image);
+    case mxSINGLE_CLASS:
+      return pairs ? static_cast<const void*>(mxGetComplexSingles(image))
+                   : mxGetSingles(image);
+    case mxLOGICAL_CLASS: return mxGetLogicals(image);
+    default: return mxGetData(image);
+  }
+}
+#else
+// The real part's own block: mxGetPr for doubles, mxGetData for the rest.
+const void* samples_of(const mxArray* image) {
+  return mxGetClassID(image) == mxDOUBLE_CLASS
+             ? static_cast<const void*>(mxGetPr(image))
+             : mxGetData(image);
+}
+#endif
 
 // Writes the image a strip at a time. The strip buffer is taken before
 // the file is opened, and no host call runs while the file is open.
@@ -91,12 +133,9 @@ const entry_error* save_image(const mxArray* image, span_source source,
   const float_map_strips shape = float_map_strip_shape(height, width);
   float* strip = allocate_pixels(float_map_strip_floats(shape), host_pixels);
   if (strip == nullptr) return &out_of_memory;
-  const bool sparse = mxIsSparse(image);
-  const void* samples = mxGetClassID(image) == mxDOUBLE_CLASS
-                            ? static_cast<const void*>(mxGetPr(image))
-                            : mxGetData(image);
-  const image_data data{samples, sparse ? mxGetIr(image) : nullptr,
-                        sparse ? mxGetJc(image) : nullptr, height, width};
+  const bool is_sparse = mxIsSparse(image);
+  const image_data data{samples_of(image), is_sparse ? mxGetIr(image) : nullptr,
+                        is_sparse ? mxGetJc(image) : nullptr, height, width};
   const bool written = write_float_map_spans(
       path, height, width, float_map_source{source, &data}, strip, shape);
   release_pixels(strip, host_pixels);
@@ -111,7 +150,9 @@ void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs,
   // It returns nothing: y = rastsave(...) is refused before any work.
   if (nlhs > 0) report(too_many_outputs);
   const mxArray* image = prhs[0];
-  if (!mxIsChar(prhs[1])) report(invalid_inputs);
+  if (!mxIsChar(prhs[1]) && !mxIsClass(prhs[1], "string")) {
+    report(invalid_inputs);
+  }
   if (!mxIsNumeric(image) && !mxIsLogical(image)) report(invalid_inputs);
 
   const std::size_t height = mxGetM(image);
@@ -124,7 +165,12 @@ void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs,
   const span_source source = source_for(image);
   if (source == nullptr) report(invalid_inputs);
 
-  char* path = fetch_path(prhs[1]);
+  // A string path becomes characters now, once nothing else can fail
+  // before the copy, which holds the path from then on.
+  mxArray* converted = mxIsChar(prhs[1]) ? nullptr : string_to_chars(prhs[1]);
+  if (!mxIsChar(prhs[1]) && converted == nullptr) report(invalid_inputs);
+  char* path = fetch_path(converted != nullptr ? converted : prhs[1]);
+  if (converted != nullptr) mxDestroyArray(converted);
   if (path == nullptr) report(invalid_inputs);
   const entry_error* error = save_image(image, source, path, height, width);
   if (error != nullptr) report(*error);

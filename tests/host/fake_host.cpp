@@ -27,6 +27,14 @@ struct mxArray_tag {
   std::vector<unsigned char> imag;  // empty unless complex
   std::vector<mwIndex> ir, jc;      // sparse only
   std::basic_string<mxChar> chars;  // character arrays only
+  // Complex: in the interleaved API the parts stand in pairs in real;
+  // in the separate one the imaginary part is imag.
+  bool is_complex = false;
+  // A string object (MATLAB's string class): its texts, column-major, and
+  // which of them are <missing>.
+  bool is_string = false;
+  std::vector<std::string> texts;
+  std::vector<bool> missing;
 };
 
 namespace {
@@ -153,6 +161,21 @@ bool mxIsNumeric(const mxArray* a) {
 }
 bool mxIsLogical(const mxArray* a) { return a->class_id == mxLOGICAL_CLASS; }
 bool mxIsSparse(const mxArray* a) { return a->sparse; }
+bool mxIsComplex(const mxArray* a) { return a->is_complex; }
+bool mxIsClass(const mxArray* a, const char* name) {
+  if (a->is_string) return std::strcmp(name, "string") == 0;
+  static const char* const names[] = {
+      "unknown", "cell",   "struct", "logical", "char",           "void",
+      "double",  "single", "int8",   "uint8",   "int16",          "uint16",
+      "int32",   "uint32", "int64",  "uint64",  "function_handle"};
+  const auto id = static_cast<std::size_t>(a->class_id);
+  return id < sizeof names / sizeof names[0] &&
+         std::strcmp(name, names[id]) == 0;
+}
+bool mxIsLogicalScalarTrue(const mxArray* a) {
+  return a->class_id == mxLOGICAL_CLASS && a->real.size() == 1 &&
+         a->real[0] != 0;
+}
 size_t mxGetM(const mxArray* a) { return a->dims.at(0); }
 mwSize mxGetNumberOfDimensions(const mxArray* a) { return a->dims.size(); }
 size_t mxGetN(const mxArray* a) {
@@ -165,8 +188,42 @@ void* mxGetData(const mxArray* a) {
   return const_cast<unsigned char*>(a->real.data());
 }
 mxDouble* mxGetPr(const mxArray* a) {
+#if MX_HAS_INTERLEAVED_COMPLEX
+  // "mxGetPr is not supported for complex arrays" in this API: MATLAB
+  // ends the call.
+  if (a->is_complex) {
+    end_call("MATLAB:mex:mxGetPrComplex",
+             "mxGetPr does not support complex arrays", true);
+  }
+#endif
   return static_cast<mxDouble*>(mxGetData(a));
 }
+mxLogical* mxGetLogicals(const mxArray* a) {
+  return a->class_id == mxLOGICAL_CLASS ? static_cast<mxLogical*>(mxGetData(a))
+                                        : nullptr;
+}
+#if MX_HAS_INTERLEAVED_COMPLEX
+// Each typed accessor gives null for an array of another class or
+// complexity, as MATLAB's do.
+namespace {
+void* typed(const mxArray* a, mxClassID id, bool complex_pairs) {
+  return a->class_id == id && a->is_complex == complex_pairs ? mxGetData(a)
+                                                             : nullptr;
+}
+}  // namespace
+mxDouble* mxGetDoubles(const mxArray* a) {
+  return static_cast<mxDouble*>(typed(a, mxDOUBLE_CLASS, false));
+}
+mxSingle* mxGetSingles(const mxArray* a) {
+  return static_cast<mxSingle*>(typed(a, mxSINGLE_CLASS, false));
+}
+mxComplexDouble* mxGetComplexDoubles(const mxArray* a) {
+  return static_cast<mxComplexDouble*>(typed(a, mxDOUBLE_CLASS, true));
+}
+mxComplexSingle* mxGetComplexSingles(const mxArray* a) {
+  return static_cast<mxComplexSingle*>(typed(a, mxSINGLE_CLASS, true));
+}
+#endif
 mwIndex* mxGetIr(const mxArray* a) {
   return a->sparse ? const_cast<mwIndex*>(a->ir.data()) : nullptr;
 }
@@ -210,6 +267,7 @@ mxArray* mxCreateUninitNumericArray(size_t ndim, size_t* dims,
   auto* a = new mxArray{class_id, shape};
   a->real.assign(element_count(shape) * element_size(class_id), 0xFF);
   if (flag == mxCOMPLEX) a->imag = a->real;
+  a->is_complex = flag == mxCOMPLEX;
   hold(a->real.size() + a->imag.size(), true);
   return track(a);
 }
@@ -219,6 +277,39 @@ void mxDestroyArray(mxArray* a) {
     hold(a->real.size() + a->imag.size(), false);
   }
   delete a;
+}
+
+// The two MATLAB functions the entries call, on string objects only:
+// isStringScalar, and char, which fails on <missing> and pads a string
+// array's texts into the rows of a character matrix. An error comes back
+// as an MException object, as MATLAB's trap returns it.
+mxArray* mexCallMATLABWithTrap(int nlhs, mxArray* plhs[], int nrhs,
+                               mxArray* prhs[], const char* name) {
+  if (nlhs != 1 || nrhs != 1) refuse("mexCallMATLABWithTrap: 1 in, 1 out");
+  const mxArray* in = prhs[0];
+  auto exception = [] { return track(new mxArray{mxOBJECT_CLASS, {1, 1}}); };
+  if (std::strcmp(name, "isStringScalar") == 0) {
+    auto* out = new mxArray{mxLOGICAL_CLASS, {1, 1}};
+    out->real.assign(1, in->is_string && element_count(in->dims) == 1);
+    plhs[0] = track(out);
+    return nullptr;
+  }
+  if (std::strcmp(name, "char") != 0 || !in->is_string) {
+    refuse("mexCallMATLABWithTrap: only char and isStringScalar of a string");
+  }
+  std::vector<std::basic_string<mxChar>> rows;
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < in->texts.size(); ++i) {
+    if (in->missing[i]) return exception();
+    rows.push_back(host_chars(in->texts[i]));
+    if (rows.back().size() > width) width = rows.back().size();
+  }
+  std::vector<mxChar> chars(rows.size() * width, ' ');
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      chars[r + rows.size() * c] = rows[r][c];
+  plhs[0] = track(fake_host::characters(chars, {rows.size(), width}));
+  return nullptr;
 }
 
 void mexErrMsgIdAndTxt(const char* id, const char* format, ...) {
@@ -241,7 +332,55 @@ mxArray* numeric(mxClassID class_id, std::vector<std::size_t> dims) {
 
 mxArray* complex(mxClassID class_id, std::vector<std::size_t> dims) {
   mxArray* a = numeric(class_id, std::move(dims));
+  a->is_complex = true;
+#if MX_HAS_INTERLEAVED_COMPLEX
+  // Each element's real part, then its imaginary part, side by side.
+  const std::size_t size = element_size(class_id);
+  std::vector<unsigned char> pairs;
+  for (std::size_t i = 0; i < a->real.size(); i += size) {
+    pairs.insert(pairs.end(), a->real.begin() + i, a->real.begin() + i + size);
+    pairs.insert(pairs.end(), size, 0xFF);
+  }
+  a->real = std::move(pairs);
+#else
   a->imag.assign(a->real.size(), 0xFF);
+#endif
+  return a;
+}
+
+void set_real(mxArray* a, std::size_t i, double value) {
+  const std::size_t size = element_size(a->class_id);
+#if MX_HAS_INTERLEAVED_COMPLEX
+  const std::size_t at = (a->is_complex ? 2 * i : i) * size;
+#else
+  const std::size_t at = i * size;
+#endif
+  unsigned char bytes[8];
+  switch (a->class_id) {
+    case mxDOUBLE_CLASS: std::memcpy(bytes, &value, 8); break;
+    case mxSINGLE_CLASS: {
+      const auto f = static_cast<float>(value);
+      std::memcpy(bytes, &f, 4);
+      break;
+    }
+    case mxINT16_CLASS: {
+      const auto v = static_cast<std::int16_t>(value);
+      std::memcpy(bytes, &v, 2);
+      break;
+    }
+    default: refuse("set_real: a class the tests do not use");
+  }
+  std::memcpy(&a->real[at], bytes, size);
+}
+
+mxArray* string_array(std::vector<std::string> texts,
+                      std::vector<std::size_t> dims,
+                      std::vector<bool> missing) {
+  auto* a = new mxArray{mxOBJECT_CLASS, std::move(dims)};
+  a->is_string = true;
+  a->texts = std::move(texts);
+  a->missing = missing.empty() ? std::vector<bool>(a->texts.size(), false)
+                               : std::move(missing);
   return a;
 }
 

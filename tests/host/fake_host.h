@@ -31,8 +31,18 @@ using entry_point = void (*)(int, mxArray*[], int, const mxArray*[]);
 // Arrays owned by the test; the caller destroys them with destroy().
 // A dense numeric or logical array, zero-filled as mxCreateNumericArray's.
 mxArray* numeric(mxClassID class_id, std::vector<std::size_t> dims);
-// A complex one: real part as numeric(), imaginary part all ones.
+// A complex one: real part as numeric(), imaginary part all ones, laid
+// out as the header's API mode keeps it (pairs where
+// MX_HAS_INTERLEAVED_COMPLEX is 1, two blocks otherwise).
 mxArray* complex(mxClassID class_id, std::vector<std::size_t> dims);
+// Sets the real part of element i (double, single or int16 arrays), in
+// either layout.
+void set_real(mxArray* array, std::size_t i, double value);
+// A string array, MATLAB's "double-quoted" text: its texts in
+// column-major order, and which are <missing> (none when empty).
+mxArray* string_array(std::vector<std::string> texts,
+                      std::vector<std::size_t> dims,
+                      std::vector<bool> missing = {});
 // A rows x cols sparse double, single or logical matrix holding the given
 // entries in compressed-column form: entry e is row[e] of the column whose
 // range col_start[j] .. col_start[j + 1] contains e.

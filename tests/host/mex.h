@@ -1,9 +1,12 @@
 // Test-only stand-in for the extension host's header: the types and calls
 // the two entry points use, declared as MathWorks' C Matrix API reference
-// pages print them for the separate-complex, large-array-dims mode
-// (mex -R2017b). Where Octave declares a call more leniently (a const
-// dimension list, say), this header keeps MATLAB's form, so an entry that
-// compiles here compiles against both hosts.
+// pages print them: for the separate-complex, large-array-dims mode
+// (mex -R2017b), or with MX_HAS_INTERLEAVED_COMPLEX 1 for the interleaved
+// complex mode (mex -R2018a), which adds the typed data accessors. Where
+// Octave declares a call more leniently (a const dimension list, say),
+// this header keeps MATLAB's form, so an entry that compiles here
+// compiles against both hosts. FAKE_HOST_COMPAT_32 gives -compatibleArrayDims'
+// 32-bit mwSize and mwIndex, which the entries must refuse to build with.
 //
 // With FAKE_HOST_OCTAVE_CHARS defined, characters are Octave's: mxChar is
 // char, and a character array holds the text's UTF-8 bytes. MATLAB's
@@ -13,8 +16,17 @@
 
 #include <stddef.h>
 
+#if !defined(MX_HAS_INTERLEAVED_COMPLEX)
+#define MX_HAS_INTERLEAVED_COMPLEX 0
+#endif
+
+#if defined(FAKE_HOST_COMPAT_32)
+typedef int mwSize;
+typedef int mwIndex;
+#else
 typedef size_t mwSize;
 typedef size_t mwIndex;
+#endif
 typedef bool mxLogical;
 #if defined(FAKE_HOST_OCTAVE_CHARS)
 typedef char mxChar;
@@ -22,6 +34,13 @@ typedef char mxChar;
 typedef char16_t mxChar;
 #endif
 typedef double mxDouble;
+typedef float mxSingle;
+typedef struct {
+  mxDouble real, imag;
+} mxComplexDouble;
+typedef struct {
+  mxSingle real, imag;
+} mxComplexSingle;
 
 typedef struct mxArray_tag mxArray;
 
@@ -55,12 +74,22 @@ bool mxIsChar(const mxArray *pm);
 bool mxIsNumeric(const mxArray *pm);
 bool mxIsLogical(const mxArray *pm);
 bool mxIsSparse(const mxArray *pm);
+bool mxIsComplex(const mxArray *pm);
+bool mxIsClass(const mxArray *pm, const char *classname);
+bool mxIsLogicalScalarTrue(const mxArray *array_ptr);
 size_t mxGetM(const mxArray *pm);
 size_t mxGetN(const mxArray *pm);
 mwSize mxGetNumberOfDimensions(const mxArray *pm);
 mxClassID mxGetClassID(const mxArray *pm);
 void *mxGetData(const mxArray *pm);
 mxDouble *mxGetPr(const mxArray *pm);
+mxLogical *mxGetLogicals(const mxArray *array_ptr);
+#if MX_HAS_INTERLEAVED_COMPLEX
+mxDouble *mxGetDoubles(const mxArray *pa);
+mxSingle *mxGetSingles(const mxArray *pa);
+mxComplexDouble *mxGetComplexDoubles(const mxArray *pa);
+mxComplexSingle *mxGetComplexSingles(const mxArray *pa);
+#endif
 mwIndex *mxGetIr(const mxArray *pm);
 mwIndex *mxGetJc(const mxArray *pm);
 mxChar *mxGetChars(const mxArray *array_ptr);
@@ -71,5 +100,7 @@ mxArray *mxCreateUninitNumericArray(size_t ndim, size_t *dims,
                                     mxComplexity ComplexFlag);
 void mxDestroyArray(mxArray *pm);
 void mexErrMsgIdAndTxt(const char *errorid, const char *errormsg, ...);
+mxArray *mexCallMATLABWithTrap(int nlhs, mxArray *plhs[], int nrhs,
+                               mxArray *prhs[], const char *functionName);
 
 #endif  // TESTS_HOST_MEX_H

@@ -214,6 +214,11 @@ TEST_F(Entry, SaveConvertsEveryAcceptedLayout) {
     for (int i = 0; i < 6; ++i) d[i] = i + 0.5;
     return a;
   };
+  auto fill_real = [](mxArray* a) {
+    const bool whole = mxGetClassID(a) == mxINT16_CLASS;
+    for (int i = 0; i < 6; ++i) fake_host::set_real(a, i, whole ? i : i + 0.5);
+    return a;
+  };
   auto fill_int16 = [](mxArray* a) {
     auto* d = static_cast<std::int16_t*>(mxGetData(a));
     for (int i = 0; i < 6; ++i) d[i] = static_cast<std::int16_t>(-i);
@@ -235,10 +240,17 @@ TEST_F(Entry, SaveConvertsEveryAcceptedLayout) {
       {"double",
        fill_doubles(keep(fake_host::numeric(mxDOUBLE_CLASS, {2, 1, 3}))),
        {0.5f, 2.5f, 4.5f, 1.5f, 3.5f, 5.5f}},
-      // The imaginary part (all ones bits, a NaN) must not be read.
+      // The imaginary part (all ones bits, a NaN) must not be read, in
+      // either of the host's layouts.
       {"complex double",
-       fill_doubles(keep(fake_host::complex(mxDOUBLE_CLASS, {2, 1, 3}))),
+       fill_real(keep(fake_host::complex(mxDOUBLE_CLASS, {2, 1, 3}))),
        {0.5f, 2.5f, 4.5f, 1.5f, 3.5f, 5.5f}},
+      {"complex single",
+       fill_real(keep(fake_host::complex(mxSINGLE_CLASS, {2, 1, 3}))),
+       {0.5f, 2.5f, 4.5f, 1.5f, 3.5f, 5.5f}},
+      {"complex int16",
+       fill_real(keep(fake_host::complex(mxINT16_CLASS, {2, 3}))),
+       {0, 2, 4, 1, 3, 5}},
       {"int16",
        fill_int16(keep(fake_host::numeric(mxINT16_CLASS, {2, 3}))),
        {0, -2, -4, -1, -3, -5}},
@@ -593,6 +605,44 @@ TEST_F(Entry, SaveToAFifoFailsWithoutAReaderAndFeedsOneThatReads) {
   reader.join();
   expect_clean_success(o);
   EXPECT_EQ(received, "PF\n3\n2\n-1.000000\n" + counting_payload(2, 3));
+}
+#endif
+
+#if !defined(FAKE_HOST_OCTAVE_CHARS)
+// MATLAB's "double-quoted" paths are string objects: a 1 x 1 string is
+// taken as its characters by both entries; any other string array is
+// refused before anything is acquired, and nothing is left behind.
+// (MATLAB only: Octave has no string class.)
+TEST_F(Entry, StringScalarPathsWorkAndOtherStringArraysAreRefused) {
+  const std::string path = scratch.file("caf\xc3\xa9 string.pfm");
+  mxArray* string_path = keep(fake_host::string_array({path}, {1, 1}));
+  const mxArray* save_in[2] = {counting_image(2, 3), string_path};
+  expect_clean_success(fake_host::call(rastsave_entry, 0, nullptr, 2, save_in));
+  EXPECT_EQ(file_bytes(path), "PF\n3\n2\n-1.000000\n" + counting_payload(2, 3));
+  mxArray* slots[1] = {nullptr};
+  const mxArray* load_in[1] = {string_path};
+  expect_clean_success(fake_host::call(rastload_entry, 1, slots, 1, load_in));
+  ASSERT_NE(slots[0], nullptr);
+  keep(slots[0]);
+  EXPECT_EQ(fake_host::dims(slots[0]), (std::vector<std::size_t>{2, 3, 3}));
+
+  const mxArray* refused[] = {
+      keep(fake_host::string_array({}, {0, 0})),
+      keep(fake_host::string_array({path, path}, {2, 1})),
+      keep(fake_host::string_array({path}, {1, 1}, {true})),  // <missing>
+  };
+  for (const mxArray* p : refused) {
+    const mxArray* in[2] = {counting_image(1, 1), p};
+    const fake_host::outcome o =
+        fake_host::call(rastsave_entry, 0, nullptr, 2, in);
+    expect_report(o, "rastsave:invalidInputs", "Invalid inputs.", 0);
+    EXPECT_EQ(o.allocations, 0);
+    slots[0] = nullptr;
+    const fake_host::outcome l =
+        fake_host::call(rastload_entry, 1, slots, 1, &in[1]);
+    expect_report(l, "rastload:invalidInputs", "Invalid inputs.", 0);
+    EXPECT_EQ(l.allocations, 0);
+  }
 }
 #endif
 
