@@ -7,10 +7,14 @@ function build(varargin)
 %   BUILD CLEAN deletes the built extensions.
 %   BUILD VERBOSE shows the compiler's command lines.
 %
-%   Under MATLAB (R2017b or later) the extensions are built for separate
-%   complex data and 64-bit array dimensions: mex -R2017b, or
-%   -largeArrayDims before R2018a. Under Octave they are built with
-%   -O3 -std=c++11 after mkoctfile's default flags (or CXXFLAGS).
+%   Under MATLAB the extensions are built with 64-bit array dimensions:
+%   from R2018a on in the interleaved complex API (mex -R2018a), which
+%   MathWorks recommends and in which a complex image is read in place
+%   (with -R2017b MATLAB copies its real part out first); in R2017b, which
+%   has no such API, with -largeArrayDims. Under Octave they are built in
+%   its default, separate complex API, with -O3 -std=c++11 after
+%   mkoctfile's default flags (or CXXFLAGS): Octave 7.3's interleaved mode
+%   aborts on some calls for complex inputs.
 %
 %   Both functions are cleared from memory before anything is linked or
 %   removed, and again afterwards, so that the next call runs what was
@@ -76,12 +80,13 @@ if is_octave
   end
   setenv('CXXFLAGS', [base_flags ' -O3 -std=c++11']);
 else
-  % Separate complex data and 64-bit dimensions: -R2017b from R2018a on,
-  % -largeArrayDims before, where -R2017b is not yet an option.
+  % 64-bit dimensions; the interleaved complex API from R2018a on, where
+  % complex images are read in place; -largeArrayDims before, where
+  % -R2018a is not yet an option.
   if verLessThan('matlab', '9.4')
     api = '-largeArrayDims';
   else
-    api = '-R2017b';
+    api = '-R2018a';
   end
   flags = [{api, '-O'}, flags];
   % MinGW-w64, GCC and Xcode's clang read CXXFLAGS; MSVC reads COMPFLAGS

@@ -50,6 +50,20 @@ const float* sparse_span(const void* context, float* strip,
 
 using span_source = const float* (*)(const void*, float*, const pixel_span&);
 
+// Whether a complex image's data comes as real and imaginary pairs: in
+// MATLAB's interleaved complex API (mex -R2018a) only. Octave 7.3 built
+// with -DMX_HAS_INTERLEAVED_COMPLEX=1 still hands an extension a complex
+// input's real parts as a block of their own (mxGetData and mxGetDoubles
+// give them), and its mxGetComplexDoubles aborts the process on such an
+// input ("impossible state reached in mex.cc"), so there the separate
+// layout holds in both modes. The Octave suites run against both builds
+// and show which layout a host gives.
+#if MX_HAS_INTERLEAVED_COMPLEX && !defined(HAVE_OCTAVE)
+constexpr bool complex_pairs = true;
+#else
+constexpr bool complex_pairs = false;
+#endif
+
 // The source for samples of type T: as they are, or, where the host keeps
 // a complex array's parts interleaved (MX_HAS_INTERLEAVED_COMPLEX), as
 // the real parts of complex pairs. In the separate complex API the real
@@ -68,7 +82,7 @@ span_source sparse(bool interleaved_complex) {
 // single.
 span_source source_for(const mxArray* image) {
   const mxClassID id = mxGetClassID(image);
-  const bool pairs = MX_HAS_INTERLEAVED_COMPLEX && mxIsComplex(image);
+  const bool pairs = complex_pairs && mxIsComplex(image);
   if (mxIsSparse(image)) {
     switch (id) {
       case mxDOUBLE_CLASS: return sparse<double>(pairs);
@@ -93,12 +107,11 @@ span_source source_for(const mxArray* image) {
   }
 }
 
-#if MX_HAS_INTERLEAVED_COMPLEX
+#if MX_HAS_INTERLEAVED_COMPLEX && !defined(HAVE_OCTAVE)
 // The typed accessors, as MathWorks asks for this API: mxGetPr ends the
 // call on a complex array there. A complex array's pairs come from
-// mxGetComplexDoubles or mxGetComplexSingles; complex integers, which
-// Octave has no typed accessor for, from mxGetData, which gives the same
-// interleaved pairs.
+// mxGetComplexDoubles or mxGetComplexSingles, complex integers' from
+// mxGetData, which gives the same interleaved pairs.
 const void* samples_of(const mxArray* image) {
   const bool pairs = mxIsComplex(image);
   switch (mxGetClassID(image)) {
@@ -112,6 +125,10 @@ const void* samples_of(const mxArray* image) {
     default: return mxGetData(image);
   }
 }
+#elif MX_HAS_INTERLEAVED_COMPLEX
+// Octave in the interleaved API: the real part's own block, which
+// mxGetData gives for every class there.
+const void* samples_of(const mxArray* image) { return mxGetData(image); }
 #else
 // The real part's own block: mxGetPr for doubles, mxGetData for the rest.
 const void* samples_of(const mxArray* image) {

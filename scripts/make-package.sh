@@ -26,5 +26,6 @@ cp "$root/toolbox/rastsave.m" "$root/toolbox/rastload.m" "$root/toolbox/Contents
    "$root/toolbox/floatmap.m" \
    "$top/inst/"
 cp "$root/toolbox/resources/functionSignatures.json" "$top/inst/resources/"
+cp "$root/toolbox/functionSignatures.json" "$top/inst/"
 tar czf "$out/floatmap-$version.tar.gz" -C "$stage" floatmap
 echo "$out/floatmap-$version.tar.gz"

@@ -6,10 +6,9 @@ function image = rastload(varargin)
 %   Inputs
 %     PATH   character row vector naming a regular file, used exactly as
 %            given (no ~ expansion); any characters, on every platform. A
-%            folder, a FIFO, a pipe or a device is refused. In MATLAB, "in.pfm" in double quotes is a
-%            string, not a character vector, and is refused with Invalid
-%            inputs: write 'in.pfm', or pass char(p). In Octave,
-%            double-quoted text is a character vector and works.
+%            folder, a FIFO, a pipe or a device is refused. In MATLAB a
+%            1 x 1 string such as "in.pfm" works too; other string
+%            arrays are refused with Invalid inputs.
 %            Further inputs are ignored.
 %   Output
 %     IMAGE  H x W x 3 single array; row 1 is the file's first scanline.
@@ -63,10 +62,16 @@ function image = rastload(varargin)
 %
 %   See also RASTSAVE.
 
-% Runs only while the extension is not built: a built rastload.mex (or
-% .mexa64, .mexw64, .mexmaca64) beside this file takes precedence.
-error('rastload:notBuilt', ['rastload is not built yet. Run build at the MATLAB ' ...
-      'or Octave prompt in the floatmap folder, or make in a shell there.']);
+% Runs only while the extension is not built: a built extension beside
+% this file takes precedence (rastload.mex in Octave; in MATLAB
+% rastload.mexa64, .mexw64, .mexmaci64 or .mexmaca64). Each host gets the
+% advice that builds what it loads: make builds only Octave's .mex.
+if exist('OCTAVE_VERSION', 'builtin') ~= 0
+  how = 'Run build at the Octave prompt in the floatmap folder, or make in a shell there.';
+else
+  how = 'Run build at the MATLAB prompt in the floatmap folder.';
+end
+error('rastload:notBuilt', 'rastload is not built yet. %s', how);
 end
 
 %!test

@@ -20,10 +20,9 @@ function rastsave(varargin)
 %            4 x 1 x 3 image, and 8 of its 20 values are not stored. For
 %            an H x W x 4 (RGBA) image, pass IMAGE(:, :, 1:3).
 %     PATH   character row vector naming the file, used exactly as given
-%            (no ~ expansion); any characters, on every platform. In MATLAB, "out.pfm" in double quotes is a
-%            string, not a character vector, and is refused with Invalid
-%            inputs: write 'out.pfm', or pass char(p). In Octave,
-%            double-quoted text is a character vector and works.
+%            (no ~ expansion); any characters, on every platform. In MATLAB a
+%            1 x 1 string such as "out.pfm" works too; other string
+%            arrays are refused with Invalid inputs.
 %   Further inputs are ignored. There is no output.
 %
 %   File layout
@@ -62,10 +61,16 @@ function rastsave(varargin)
 %
 %   See also RASTLOAD.
 
-% Runs only while the extension is not built: a built rastsave.mex (or
-% .mexa64, .mexw64, .mexmaca64) beside this file takes precedence.
-error('rastsave:notBuilt', ['rastsave is not built yet. Run build at the MATLAB ' ...
-      'or Octave prompt in the floatmap folder, or make in a shell there.']);
+% Runs only while the extension is not built: a built extension beside
+% this file takes precedence (rastsave.mex in Octave; in MATLAB
+% rastsave.mexa64, .mexw64, .mexmaci64 or .mexmaca64). Each host gets the
+% advice that builds what it loads: make builds only Octave's .mex.
+if exist('OCTAVE_VERSION', 'builtin') ~= 0
+  how = 'Run build at the Octave prompt in the floatmap folder, or make in a shell there.';
+else
+  how = 'Run build at the MATLAB prompt in the floatmap folder.';
+end
+error('rastsave:notBuilt', 'rastsave is not built yet. %s', how);
 end
 
 %!test

@@ -2,8 +2,10 @@
 # Compiles every product source as C++11, which the compilers of the
 # oldest MATLAB supported take (GCC 4.9, MinGW-w64 5.3, Visual Studio
 # 2015), with -pedantic-errors and every warning an error: under g++ and
-# clang++, the entries against the test host in MATLAB's form and in
-# Octave's characters, and against Octave's own mex.h.
+# clang++, the entries against the test host in MATLAB's form, in
+# Octave's characters and in the interleaved complex API, and against
+# Octave's own mex.h in both complex APIs. Built with -compatibleArrayDims'
+# 32-bit mwSize, each entry must fail with a message that names it.
 # Usage: cxx11_check.sh [MKOCTFILE]
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -35,8 +37,20 @@ for cxx in g++ clang++; do
     inc="-I$root/floatmap -I$root/host"
     run "$cxx" $flags $inc -I"$root/tests/host" "$src"
     run "$cxx" $flags $inc -I"$root/tests/host" -DFAKE_HOST_OCTAVE_CHARS "$src"
+    run "$cxx" $flags $inc -I"$root/tests/host" -DMX_HAS_INTERLEAVED_COMPLEX=1 "$src"
+    # -compatibleArrayDims' 32-bit mwSize must stop the build, saying so.
+    checked=$((checked + 1))
+    if out=$("$cxx" $flags $inc -I"$root/tests/host" -DFAKE_HOST_COMPAT_32 "$src" 2>&1); then
+      echo "FAILED: $entry built with a 32-bit mwSize"
+      failed=1
+    elif ! printf '%s\n' "$out" | grep -q -- "-compatibleArrayDims"; then
+      echo "FAILED: $entry refused a 32-bit mwSize without naming -compatibleArrayDims:"
+      printf '%s\n' "$out" | head -5
+      failed=1
+    fi
     if [ -n "$octave_inc" ]; then
       run "$cxx" $flags $inc $octave_inc "$src"
+      run "$cxx" $flags $inc $octave_inc -DMX_HAS_INTERLEAVED_COMPLEX=1 "$src"
     else
       echo "FAILED: no Octave headers ($mkoctfile -p INCFLAGS)"
       failed=1

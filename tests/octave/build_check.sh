@@ -23,7 +23,9 @@ cd "$src/toolbox"
     error ('rastsave ran before it was built');
   catch err
     assert (err.identifier, 'rastsave:notBuilt');
-    assert (! isempty (strfind (err.message, 'build')), err.message);
+    % Octave's advice: build at its prompt, or make, which builds its .mex.
+    assert (! isempty (strfind (err.message, 'build at the Octave prompt')), err.message);
+    assert (! isempty (strfind (err.message, 'make in a shell')), err.message);
   end
   try
     img = rastload ('$work/x.pfm');

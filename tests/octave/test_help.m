@@ -15,7 +15,7 @@ function test_help ()
     assert (! isempty (strfind (which (name), ".mex")), "%s is not the extension", name);
     text = help (name);
     % The help ends before the body and the test blocks.
-    for piece = {"%!", "error(", "notBuilt', ["}
+    for piece = {"%!", "error(", "OCTAVE_VERSION"}
       assert (isempty (strfind (text, piece{1})), "help %s shows '%s'", name, piece{1});
     end
     for piece = [{usage, "Inputs", "File layout", "little-endian", "Errors", ...

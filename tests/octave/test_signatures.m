@@ -2,9 +2,13 @@ function test_signatures ()
   % MATLAB's code suggestions: toolbox/resources/functionSignatures.json
   % parses, describes exactly the two functions, and names their inputs
   % and output in the order and under the names of the help's usage line.
+  % The same file stands beside the functions, where releases before the
+  % resources folder read it.
   root = fullfile (fileparts (mfilename ("fullpath")), "..", "..");
-  sig = jsondecode (fileread (fullfile (root, "toolbox", "resources", ...
-                                        "functionSignatures.json")));
+  text = fileread (fullfile (root, "toolbox", "resources", "functionSignatures.json"));
+  assert (strcmp (text, fileread (fullfile (root, "toolbox", "functionSignatures.json"))), ...
+          "the two functionSignatures.json differ");
+  sig = jsondecode (text);
   names = setdiff (fieldnames (sig), {"_schemaVersion"});
   assert (sort (names), sort ({"rastload"; "rastsave"}));
   for i = 1:numel (names)
