@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build test demo bench fuzz cross package format clean
+.PHONY: all build extensions test demo bench fuzz cross package format clean
 
 all: build
 
@@ -13,6 +13,13 @@ build:
 	sh scripts/install-deps.sh build
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# Only the two extensions, toolbox/rastsave.mex and toolbox/rastload.mex:
+# no unit tests, no GoogleTest needed.
+extensions:
+	sh scripts/install-deps.sh build
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) --target extensions -j $(JOBS)
 
 # Everything under AddressSanitizer and UndefinedBehaviorSanitizer first,
 # in its own build tree, then the plain build, whose summary ends the run.
@@ -28,10 +35,7 @@ test:
 	@sh tests/build/skip_summary.sh $(BUILD_DIR)
 
 # Only what the demo uses: the two extensions.
-demo:
-	sh scripts/install-deps.sh demo
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	cmake --build $(BUILD_DIR) --target extensions -j $(JOBS)
+demo: extensions
 	octave-cli --norc --no-history --no-window-system --path toolbox examples/floatmap_demo.m
 
 # The conversion against memcpy, then both extensions against raw I/O in
@@ -63,9 +67,11 @@ fuzz:
 	cmake --build $(FUZZ_DIR) --target fuzz_load -j $(JOBS)
 	sh fuzz/make_corpus.sh $(FUZZ_DIR)/seeds
 	mkdir -p $(FUZZ_DIR)/corpus fuzz/findings
-	$(FUZZ_DIR)/fuzz_load -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	@$(FUZZ_DIR)/fuzz_load -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	  -print_final_stats=1 -artifact_prefix=fuzz/findings/ \
-	  $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds
+	  $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds && \
+	  echo "make fuzz: no findings in $(FUZZ_SECONDS) s" || \
+	  { echo "make fuzz: FAILED: a finding, kept in fuzz/findings/"; exit 1; }
 
 # The core, both entries against the test host and the unit tests for
 # each of CROSS_TARGETS, built with cmake/<target>.cmake and run by CTest
@@ -89,15 +95,18 @@ cross:
 
 # floatmap-<version>.tar.gz for Octave's pkg install.
 package:
+	sh scripts/install-deps.sh package
 	sh scripts/make-package.sh .
 
 # Formats product and test sources with clang-format (.clang-format).
 format:
+	sh scripts/install-deps.sh format
 	sh scripts/format.sh
 
 # What the targets wrote: build trees, the extensions, the demo's files,
 # the package, and the fuzzer's folder of findings when it holds none.
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(FUZZ_DIR) $(CROSS_DIR) \
-	  toolbox/*.mex demo.pfm demo.png floatmap-*.tar.gz
+	  toolbox/*.mex demo.pfm demo.png examples/demo.pfm examples/demo.png \
+	  floatmap-*.tar.gz
 	@if [ -d fuzz/findings ]; then rmdir fuzz/findings 2>/dev/null || true; fi

@@ -5,7 +5,8 @@ function build(varargin)
 %   files. Afterwards ADDPATH of that folder is all that is needed. The
 %   core is compiled once for both, and each step prints a line.
 %   BUILD CLEAN deletes the built extensions.
-%   BUILD VERBOSE shows the compiler's command lines.
+%   BUILD VERBOSE shows the compiler's command lines. Any other word
+%   is refused (build:unknownOption) before anything is built or removed.
 %
 %   Under MATLAB the extensions are built with 64-bit array dimensions:
 %   from R2018a on in the interleaved complex API (mex -R2018a), which
@@ -22,6 +23,15 @@ function build(varargin)
 %   that cannot be removed (on Windows, an extension still loaded by
 %   another program) stops with an error that names it.
 
+% The words build takes; any other (a typo such as clen) is refused before
+% anything is removed or built.
+for i = 1:numel(varargin)
+  if ~ischar(varargin{i}) || ~any(strcmp(varargin{i}, {'clean', 'verbose'}))
+    error('build:unknownOption', ['build takes the words clean and verbose; ' ...
+          'got ''%s''.'], char(varargin{i}));
+  end
+end
+
 root = fileparts(mfilename('fullpath'));
 here = pwd();
 restore = onCleanup(@() cd(here));  %#ok<NASGU> back to where we were
@@ -31,10 +41,12 @@ is_octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
 toolbox = fullfile(root, 'toolbox');
 names = {'rastsave', 'rastload'};
 entries = {fullfile('save', 'rastsave.cpp'), fullfile('load', 'rastload.cpp')};
-core = {fullfile('floatmap', 'floatmap.cpp'), ...
-        fullfile('floatmap', 'file_path.cpp'), ...
-        fullfile('floatmap', 'pixel_order.cpp'), ...
-        fullfile('floatmap', 'pixel_buffer.cpp')};
+% Every source of the core, whatever its files are.
+listing = dir(fullfile('floatmap', '*.cpp'));
+core = cell(1, numel(listing));
+for i = 1:numel(listing)
+  core{i} = fullfile('floatmap', listing(i).name);
+end
 
 % A loaded extension is locked on Windows, and a function already looked
 % up (the help file before a first build) would keep answering calls.

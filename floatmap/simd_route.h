@@ -7,14 +7,9 @@
 // _M_AMD64) for every x64 build. NEON (Advanced SIMD) is part of every
 // ARM64 processor: GCC and Clang define __ARM_NEON there, MSVC _M_ARM64.
 // FLOATMAP_PORTABLE forces the portable route, so that it can be measured
-// and tested on x86 and ARM64 too; FLOATMAP_SCALAR, its former name, does
-// the same.
+// and tested on x86 and ARM64 too.
 #ifndef FLOATMAP_SIMD_ROUTE_H
 #define FLOATMAP_SIMD_ROUTE_H
-
-#if defined(FLOATMAP_SCALAR) && !defined(FLOATMAP_PORTABLE)
-#define FLOATMAP_PORTABLE 1
-#endif
 
 #if !defined(FLOATMAP_PORTABLE) && \
     (defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64))
@@ -23,11 +18,6 @@
     (defined(__aarch64__) || defined(_M_ARM64)) && \
     (defined(__ARM_NEON) || defined(_MSC_VER))
 #define FLOATMAP_NEON 1
-#endif
-
-// Either vector route: it moves float and double blocks in registers.
-#if defined(FLOATMAP_SSE2) || defined(FLOATMAP_NEON)
-#define FLOATMAP_VECTOR 1
 #endif
 
 #endif  // FLOATMAP_SIMD_ROUTE_H

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian packages a make target needs, if any are missing:
-#   install-deps.sh build|demo|test|bench|fuzz|cross
+#   install-deps.sh build|demo|test|bench|fuzz|format|package|cross
 # Each target asks only for what it uses. As root the script installs
 # them; otherwise it prints the command and fails, since the target cannot
 # run without them. Where there is no dpkg (not Debian), it checks nothing.
@@ -12,6 +12,8 @@ case "${1:-build}" in
   test) packages="$build libgtest-dev python3-opencv clang clang-format" ;;
   bench) packages="$build libbenchmark-dev" ;;
   fuzz) packages="make cmake clang libclang-rt-14-dev" ;;
+  format) packages="clang-format" ;;
+  package) packages="tar gzip" ;;
   cross) packages="make cmake g++ g++-multilib googletest g++-mingw-w64-x86-64-posix wine64 clang lld libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross qemu-user" ;;
   *) echo "install-deps.sh: unknown target '$1'" >&2; exit 2 ;;
 esac

@@ -31,6 +31,5 @@ check portable -D__arm__ -D__ARM_NEON                      # 32-bit ARM
 check portable -D__aarch64__ -D__ARM_NEON -DFLOATMAP_PORTABLE  # forced portable
 check portable -D__i386__                                  # g++ -m32 without SSE2
 check portable -D__x86_64__ -D__SSE2__ -DFLOATMAP_PORTABLE   # forced portable
-check portable -D__x86_64__ -D__SSE2__ -DFLOATMAP_SCALAR     # its former name
 check portable -D_M_X64=100 -DFLOATMAP_PORTABLE
 exit $failed

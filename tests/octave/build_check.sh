@@ -33,6 +33,15 @@ cd "$src/toolbox"
   catch err
     assert (err.identifier, 'rastload:notBuilt');
   end
+  % A word build does not take (a typo) is refused, and builds nothing.
+  try
+    build clen;
+    error ('build took clen');
+  catch err
+    assert (err.identifier, 'build:unknownOption');
+    assert (! isempty (strfind (err.message, 'clean and verbose')), err.message);
+  end
+  assert (! exist ('$src/toolbox/rastsave.mex', 'file'), 'build clen built');
   % The same session calls what was built, with no clear or rehash.
   build;
   assert (strcmp (pwd (), '$src/toolbox'), 'build left the folder');

@@ -51,6 +51,9 @@ CXXFLAGS="-g -O2 -std=gnu++14" run_octave "
   img = rand (5, 7, 3, 'single') * 1e4;
   rastsave (img, fullfile ('$work', 'pkg_roundtrip.pfm'));
   assert (isequal (rastload (fullfile ('$work', 'pkg_roundtrip.pfm')), img));
+  % The README's preview line works for pkg users too.
+  preview (rastload (fullfile ('$work', 'pkg_roundtrip.pfm')), fullfile ('$work', 'pkg_preview.png'));
+  assert (exist (fullfile ('$work', 'pkg_preview.png'), 'file') == 2, 'no preview written');
   pkg ('unload', 'floatmap');
   pkg ('uninstall', 'floatmap');
 " > "$work/log" 2>&1 || { cat "$work/log"; exit 1; }

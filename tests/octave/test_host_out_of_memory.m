@@ -1,9 +1,10 @@
 function test_host_out_of_memory ()
-  % Run under a 2.3 GB address-space limit (ulimit -v 2300000). Loading a
-  % 1.2 GB file needs the working copy and the output array, 2.4 GB, so
-  % the host fails one of the two allocations and ends the call itself.
-  % Neither may outlive the call: the address space must come back each
-  % time, and a normal load must work afterwards.
+  % Run under a 1.3 GB address-space limit (ulimit -v 1300000). Loading a
+  % 1.2 GB file needs the output array beside Octave itself and the strip
+  % buffer, more than the limit leaves, so the host fails the array's
+  % allocation and ends the call itself. Nothing may outlive the call: the
+  % address space must come back each time, and a normal load must work
+  % afterwards.
   probe_ok = true;
   try
     x = zeros (2^29, 1, "single") + 1;   % 2 GB: must fail under the limit
