@@ -1,5 +1,9 @@
 function expect_error (f, id, message)
-  % Calls f and fails unless it raises exactly this identifier and message.
+  % Calls f and fails unless it raises exactly this identifier and its
+  % message as Octave prints it (message_of), or the message given.
+  if (nargin < 3)
+    message = message_of (id);
+  end
   try
     f ();
   catch err

@@ -27,8 +27,7 @@ function test_classes ()
   delete_if_there (path);
   bad = {"abc", {1, 2, 3}, struct("a", {1, 2, 3}), @sin, repmat("x", 2, 6)};
   for i = 1:numel (bad)
-    expect_error (@() rastsave (bad{i}, path), "rastsave:invalidInputs", ...
-                  "rastsave: Invalid inputs.");
+    expect_error (@() rastsave (bad{i}, path), "rastsave:invalidInputs");
   end
   assert (! exist (path, "file"));
 
@@ -56,9 +55,9 @@ function test_classes ()
 
   % W or H above INT32_MAX cannot be written as %d.
   expect_error (@() rastsave (zeros (0, 3 * 2^31, "single"), path), ...
-                "rastsave:invalidInputs", "rastsave: Invalid inputs.");
+                "rastsave:invalidInputs");
   expect_error (@() rastsave (zeros (2^31, 0, "single"), path), ...
-                "rastsave:invalidInputs", "rastsave: Invalid inputs.");
+                "rastsave:invalidInputs");
   rastsave (zeros (0, 3 * (2^31 - 1), "single"), path);
   assert (char (read_bytes (path)), "PF\n2147483647\n0\n-1.000000\n");
   disp ("test_classes: ok");

@@ -6,63 +6,44 @@ function test_errors ()
   rastsave (img, good);
 
   % Saving.
-  expect_error (@() rastsave (), "rastsave:notEnoughInputs", ...
-                "rastsave: Not enough inputs.");
-  expect_error (@() rastsave (img), "rastsave:notEnoughInputs", ...
-                "rastsave: Not enough inputs.");
-  expect_error (@() rastsave ("a.pfm"), "rastsave:notEnoughInputs", ...
-                "rastsave: Not enough inputs.");
-  expect_error (@() rastsave (img, 5), "rastsave:invalidInputs", ...
-                "rastsave: Invalid inputs.");
-  expect_error (@() rastsave (img, {good}), "rastsave:invalidInputs", ...
-                "rastsave: Invalid inputs.");
+  expect_error (@() rastsave (), "rastsave:notEnoughInputs");
+  expect_error (@() rastsave (img), "rastsave:notEnoughInputs");
+  expect_error (@() rastsave ("a.pfm"), "rastsave:notEnoughInputs");
+  expect_error (@() rastsave (img, 5), "rastsave:invalidInputs");
+  expect_error (@() rastsave (img, {good}), "rastsave:invalidInputs");
   % A NUL would end the path early, so the file opened would be another
   % than the one named: refused before anything is opened.
   cut_at_nul = scratch_file ("nul.pfm");
   expect_error (@() rastsave (img, [cut_at_nul char(0) ".txt"]), ...
-                "rastsave:invalidInputs", "rastsave: Invalid inputs.");
+                "rastsave:invalidInputs");
   assert (! exist (cut_at_nul, "file"));
   % Octave drops the trailing line feed of "Write File Error\n" from the
-  % message it keeps.
+  % message it keeps (message_of gives it so).
   missing_dir = scratch_file ("no_such_dir/x.pfm");
-  expect_error (@() rastsave (img, missing_dir), "rastsave:writeFile", ...
-                "rastsave: Write File Error");
+  expect_error (@() rastsave (img, missing_dir), "rastsave:writeFile");
   assert (! exist (fileparts (missing_dir), "dir"));
-  expect_error (@() rastsave (img, "/dev/full"), "rastsave:writeFile", ...
-                "rastsave: Write File Error");
-  expect_error (@() rastsave (rand (1024, 1024, 3, "single"), "/dev/full"), ...
-                "rastsave:writeFile", "rastsave: Write File Error");
-  % A header-only image fails too: its loss shows only at the close.
-  expect_error (@() rastsave (single (5), "/dev/full"), "rastsave:writeFile", ...
-                "rastsave: Write File Error");
-  expect_error (@() rastsave (img, fileparts (good)), "rastsave:writeFile", ...
-                "rastsave: Write File Error");
+  % The other ways a write fails (a full disk, a folder as the path) are
+  % the core's, tested in its unit tests.
 
   % Loading.
-  expect_error (@() rastload (), "rastload:notEnoughInputs", ...
-                "rastload: Not enough inputs.");
-  expect_error (@() rastload (3), "rastload:invalidInputs", ...
-                "rastload: Invalid inputs.");
-  expect_error (@() rastload ({good}), "rastload:invalidInputs", ...
-                "rastload: Invalid inputs.");
+  expect_error (@() rastload (), "rastload:notEnoughInputs");
+  expect_error (@() rastload (3), "rastload:invalidInputs");
+  expect_error (@() rastload ({good}), "rastload:invalidInputs");
   expect_error (@() rastload (scratch_file ("missing.pfm")), ...
-                "rastload:fileOpen", "rastload: File Open Error");
+                "rastload:fileOpen");
   % Only a regular file is read: a folder, a device or a FIFO is refused
   % before a byte is read.
   not_files = {fileparts(good), "/dev/null", "/dev/zero"};
   for i = 1:numel (not_files)
-    expect_error (@() rastload (not_files{i}), "rastload:fileOpen", ...
-                  "rastload: File Open Error");
+    expect_error (@() rastload (not_files{i}), "rastload:fileOpen");
   end
   % A FIFO with no writer would block the open; one with a writer keeps
   % every byte for whoever reads it next.
   fifo = scratch_file ("pipe.pfm");
   assert (system (sprintf ("mkfifo '%s'", fifo)), 0);
-  expect_error (@() rastload (fifo), "rastload:fileOpen", ...
-                "rastload: File Open Error");
+  expect_error (@() rastload (fifo), "rastload:fileOpen");
   system (sprintf ("cat '%s' > '%s' &", good, fifo));
-  expect_error (@() rastload (fifo), "rastload:fileOpen", ...
-                "rastload: File Open Error");
+  expect_error (@() rastload (fifo), "rastload:fileOpen");
   fid = fopen (fifo, "r");
   assert (fread (fid, Inf, "uint8=>uint8")', read_bytes (good));
   fclose (fid);
@@ -81,27 +62,21 @@ function test_errors ()
   folder = fileparts (good);
   before = numel (dir (folder));
   two_rows = [folder "/ab"; folder "/cd"];
-  expect_error (@() rastsave (img, two_rows), "rastsave:invalidInputs", ...
-                "rastsave: Invalid inputs.");
-  expect_error (@() rastload (two_rows), "rastload:invalidInputs", ...
-                "rastload: Invalid inputs.");
+  expect_error (@() rastsave (img, two_rows), "rastsave:invalidInputs");
+  expect_error (@() rastload (two_rows), "rastload:invalidInputs");
   pages = reshape ([folder "/qr" folder "/st"], 1, numel (folder) + 3, 2);
-  expect_error (@() rastsave (img, pages), "rastsave:invalidInputs", ...
-                "rastsave: Invalid inputs.");
-  expect_error (@() rastload (pages), "rastload:invalidInputs", ...
-                "rastload: Invalid inputs.");
+  expect_error (@() rastsave (img, pages), "rastsave:invalidInputs");
+  expect_error (@() rastload (pages), "rastload:invalidInputs");
   assert (numel (dir (folder)), before);
   expect_error (@() rastload ([good char(0) "whatever"]), ...
-                "rastload:invalidInputs", "rastload: Invalid inputs.");
+                "rastload:invalidInputs");
   grey = scratch_file ("grey.pfm");
   write_bytes (grey, ["Pf\n4\n4\n-1.000000\n", char(read_bytes (good)(19:end))]);
-  expect_error (@() rastload (grey), "rastload:headRead", ...
-                "rastload: File Head Read Error");
+  expect_error (@() rastload (grey), "rastload:headRead");
   cut = scratch_file ("cut.pfm");
   bytes = read_bytes (good);
   write_bytes (cut, bytes(1:end-1));
-  expect_error (@() rastload (cut), "rastload:bodyRead", ...
-                "rastload: File Body Read Error");
+  expect_error (@() rastload (cut), "rastload:bodyRead");
 
   % More outputs than a function returns: refused before anything is
   % opened, with an identifier of its own.

@@ -11,8 +11,7 @@ function test_fifos_and_saves_while_loading ()
   % A save to a FIFO with no reader fails at once.
   fifo = fullfile (folder, "out.fifo");
   assert (system (sprintf ("mkfifo '%s'", fifo)) == 0);
-  expect_error (@() rastsave (a, fifo), "rastsave:writeFile", ...
-                "rastsave: Write File Error");
+  expect_error (@() rastsave (a, fifo), "rastsave:writeFile");
   % With a reader it hands over the whole file.
   received = fullfile (folder, "received.pfm");
   system (sprintf ("cat '%s' > '%s' &", fifo, received));

@@ -36,11 +36,11 @@ function test_other_programs ()
   published = scratch_file ("published.pfm");
   lf_first = repmat (uint8 ([10 1 1 63]), 1, 53 * 37 * 3);
   zero_first = repmat (uint8 ([0 10 1 63]), 1, 53 * 37 * 3);
-  cases = {lf_first, "rastload:bodyRead", "rastload: File Body Read Error"
-           zero_first, "rastload:headRead", "rastload: File Head Read Error"};
+  cases = {lf_first, "rastload:bodyRead"
+           zero_first, "rastload:headRead"};
   for i = 1:rows (cases)
     write_bytes (published, [uint8("PF\n53 37\n-1\n"), cases{i, 1}]);
-    expect_error (@() rastload (published), cases{i, 2}, cases{i, 3});
+    expect_error (@() rastload (published), cases{i, 2});
   end
   disp ("test_other_programs: ok");
 end

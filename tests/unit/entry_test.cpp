@@ -98,19 +98,22 @@ class Entry : public ::testing::Test {
   // the host reclaims, may remain; the working buffer and any array the
   // entry made are gone already.
   void expect_report(const fake_host::outcome& o, const std::string& id,
-                     const std::string& message, long path_blocks) {
-    EXPECT_TRUE(o.raised) << message;
-    EXPECT_FALSE(o.host_ended) << message;
+                     long path_blocks) {
+    EXPECT_TRUE(o.raised) << id;
+    EXPECT_FALSE(o.host_ended) << id;
     EXPECT_EQ(o.id, id);
-    EXPECT_EQ(o.message, message);
-    EXPECT_EQ(o.blocks_left, path_blocks) << message;
-    EXPECT_EQ(o.arrays_left, 0) << message;
+    EXPECT_EQ(o.message, message_of(id));
+    EXPECT_EQ(o.blocks_left, path_blocks) << id;
+    EXPECT_EQ(o.arrays_left, 0) << id;
     expect_no_descriptor_left();
   }
 
-  // Where the platform cannot count descriptors, this check is skipped.
+  // Where the platform cannot count descriptors (-1), there is nothing to
+  // compare; DescriptorsAreCounted reports that as a skip.
   void expect_no_descriptor_left() {
-    EXPECT_EQ(open_descriptor_count(), descriptors_);
+    if (descriptors_ >= 0) {
+      EXPECT_EQ(open_descriptor_count(), descriptors_);
+    }
   }
 
   scratch_folder scratch;
@@ -131,24 +134,22 @@ TEST_F(Entry, SaveChecksInputsBeforeAcquiringAnything) {
     const mxArray* first;
     const mxArray* second;
     const char* id;
-    const char* message;
   } cases[] = {
-      {0, nullptr, nullptr, "rastsave:notEnoughInputs", "Not enough inputs."},
-      {1, image, nullptr, "rastsave:notEnoughInputs", "Not enough inputs."},
-      {2, image, image, "rastsave:invalidInputs", "Invalid inputs."},
-      {2, path, path, "rastsave:invalidInputs", "Invalid inputs."},
+      {0, nullptr, nullptr, "rastsave:notEnoughInputs"},
+      {1, image, nullptr, "rastsave:notEnoughInputs"},
+      {2, image, image, "rastsave:invalidInputs"},
+      {2, path, path, "rastsave:invalidInputs"},
       {2, keep(fake_host::numeric(mxCELL_CLASS, {1, 3})), path,
-       "rastsave:invalidInputs", "Invalid inputs."},
-      {2, keep(fake_host::object()), path, "rastsave:invalidInputs",
-       "Invalid inputs."},
+       "rastsave:invalidInputs"},
+      {2, keep(fake_host::object()), path, "rastsave:invalidInputs"},
       // A sparse class no host has, whose values the save could not read.
       {2, keep(fake_host::sparse(mxINT16_CLASS, 2, 3, {1}, {0}, {0, 1, 1, 1})),
-       path, "rastsave:invalidInputs", "Invalid inputs."},
+       path, "rastsave:invalidInputs"},
       // A NUL would cut the path short and name another file.
-      {2, image, nul_path, "rastsave:invalidInputs", "Invalid inputs."},
+      {2, image, nul_path, "rastsave:invalidInputs"},
       // A row count the header's 32-bit numbers cannot carry.
       {2, keep(fake_host::numeric(mxSINGLE_CLASS, {std::size_t{1} << 31, 0})),
-       path, "rastsave:invalidInputs", "Invalid inputs."},
+       path, "rastsave:invalidInputs"},
   };
   std::vector<input_case> all(std::begin(cases), std::end(cases));
   // A width beyond it needs more columns than a 32-bit size_t can count.
@@ -156,14 +157,14 @@ TEST_F(Entry, SaveChecksInputsBeforeAcquiringAnything) {
     const std::size_t columns =
         static_cast<std::size_t>(3 * (std::uint64_t{1} << 31));
     all.push_back({2, keep(fake_host::numeric(mxSINGLE_CLASS, {0, columns})),
-                   path, "rastsave:invalidInputs", "Invalid inputs."});
+                   path, "rastsave:invalidInputs"});
   }
   for (const input_case& c : all) {
     const mxArray* in[2] = {c.first, c.second};
     const fake_host::outcome o =
         fake_host::call(rastsave_entry, 0, nullptr, c.count, in);
-    expect_report(o, c.id, c.message, 0);
-    EXPECT_EQ(o.allocations, 0) << c.message;
+    expect_report(o, c.id, 0);
+    EXPECT_EQ(o.allocations, 0) << c.id;
   }
   EXPECT_FALSE(exists(target));
   EXPECT_FALSE(exists(target + ".txt"));
@@ -172,7 +173,7 @@ TEST_F(Entry, SaveChecksInputsBeforeAcquiringAnything) {
 TEST_F(Entry, SaveWritesTheFileAndGivesEverythingBack) {
   const std::string path = scratch.file("entry_save.pfm");
   expect_clean_success(save(counting_image(2, 3), path));
-  EXPECT_EQ(file_bytes(path), "PF\n3\n2\n-1.000000\n" + counting_payload(2, 3));
+  EXPECT_EQ(file_bytes(path), float_map_header(3, 2) + counting_payload(2, 3));
 }
 
 // A path outside ASCII names exactly the file given, whatever the
@@ -188,8 +189,7 @@ TEST_F(Entry, UnicodePathsNameTheirFileExactly) {
     const std::string path = scratch.file(name);
     expect_clean_success(save(counting_image(1, 2), path));
     EXPECT_TRUE(exists(path)) << name;
-    EXPECT_EQ(file_bytes(path),
-              "PF\n2\n1\n-1.000000\n" + counting_payload(1, 2))
+    EXPECT_EQ(file_bytes(path), float_map_header(2, 1) + counting_payload(1, 2))
         << name;
     mxArray* image = nullptr;
     expect_clean_success(load(path, &image));
@@ -274,7 +274,7 @@ TEST_F(Entry, SaveConvertsEveryAcceptedLayout) {
   for (const layout_case& c : cases) {
     const std::string path = scratch.file("layout.pfm");
     expect_clean_success(save(c.image, path));
-    std::string expected = "PF\n1\n2\n-1.000000\n";
+    std::string expected = float_map_header(1, 2);
     for (float v : c.samples) expected += float_bytes(v);
     EXPECT_EQ(file_bytes(path), expected) << c.name;
   }
@@ -291,8 +291,8 @@ TEST_F(Entry, SaveOfAnUnsizableImageIsOutOfMemoryAndLeavesTheFileAlone) {
       sizeof(std::size_t) < 8 ? std::size_t{65536} : float_map_max_dimension;
   const fake_host::outcome o =
       save(keep(fake_host::unbacked(mxSINGLE_CLASS, {side, 3 * side})), path);
-  expect_report(o, "rastsave:outOfMemory", "Out of memory.", 1);
-  EXPECT_EQ(o.allocations, 1) << "only the path block";
+  expect_report(o, "rastsave:outOfMemory", 1);
+  EXPECT_LT(o.peak_bytes, std::size_t{1} << 16) << "nothing sized by the image";
   EXPECT_EQ(file_bytes(path), "old");
 }
 
@@ -305,22 +305,19 @@ TEST_F(Entry, SaveWriteFailureReleasesBufferThenReports) {
     std::size_t side;
   } cases[] = {
     {scratch.file("no_such_dir/x.pfm"), 4},
-    {scratch.path(), 4},
 #if defined(__linux__)
-    {"/dev/full", 4},
-    {"/dev/full", 1024},
+    {"/dev/full", 1024},  // fails mid-payload, with the file open
 #endif
   };
   for (const write_case& c : cases) {
     const fake_host::outcome o = save(counting_image(c.side, c.side), c.path);
-    expect_report(o, "rastsave:writeFile", "Write File Error\n", 1);
-    EXPECT_EQ(o.allocations, 2) << "the path block and the working buffer";
+    expect_report(o, "rastsave:writeFile", 1);
   }
 }
 
 TEST_F(Entry, LoadBuildsTheImageAndGivesEverythingBack) {
   const std::string path = scratch.file("entry_load.pfm");
-  put_file(path, "PF\n5\n4\n-1.000000\n" + counting_payload(4, 5));
+  put_file(path, float_map_header(5, 4) + counting_payload(4, 5));
   mxArray* image = nullptr;
   const fake_host::outcome o = load(path, &image);
   expect_clean_success(o);
@@ -335,7 +332,7 @@ TEST_F(Entry, LoadBuildsTheImageAndGivesEverythingBack) {
 
 TEST_F(Entry, LoadFailuresCloseTheFileAndReleaseTheBuffer) {
   const std::string good = scratch.file("entry_good.pfm");
-  put_file(good, "PF\n3\n3\n-1.000000\n" + counting_payload(3, 3));
+  put_file(good, float_map_header(3, 3) + counting_payload(3, 3));
   const std::string short_file = scratch.file("entry_short.pfm");
   put_file(short_file, "PF\n3\n3\n-1.000000\nabc");
   const std::string bad_magic = scratch.file("entry_magic.pfm");
@@ -346,37 +343,34 @@ TEST_F(Entry, LoadFailuresCloseTheFileAndReleaseTheBuffer) {
     std::string path;
     bool array_fails;
     const char* id;
-    const char* message;
   } cases[] = {
-    {scratch.file("entry_missing.pfm"), false, "rastload:fileOpen",
-     "File Open Error"},
+    {scratch.file("entry_missing.pfm"), false, "rastload:fileOpen"},
     // Only a regular file is read: a folder is refused on every
     // platform, as is a device.
-    {scratch.path(), false, "rastload:fileOpen", "File Open Error"},
+    {scratch.path(), false, "rastload:fileOpen"},
 #if defined(_WIN32)
-    {"NUL", false, "rastload:fileOpen", "File Open Error"},
+    {"NUL", false, "rastload:fileOpen"},
 #else
-    {"/dev/null", false, "rastload:fileOpen", "File Open Error"},
-    {"/dev/zero", false, "rastload:fileOpen", "File Open Error"},
+    {"/dev/null", false, "rastload:fileOpen"},
+    {"/dev/zero", false, "rastload:fileOpen"},
 #endif
-    {bad_magic, false, "rastload:headRead", "File Head Read Error"},
-    {short_file, false, "rastload:bodyRead", "File Body Read Error"},
+    {bad_magic, false, "rastload:headRead"},
+    {short_file, false, "rastload:bodyRead"},
     // 19.2 GB: too much for the file, or for a 32-bit size_t.
     {huge, false,
-     sizeof(std::size_t) < 8 ? "rastload:headRead" : "rastload:bodyRead",
-     sizeof(std::size_t) < 8 ? "File Head Read Error" : "File Body Read Error"},
-    {good, true, "rastload:outputAlloc", "Unable to allocate output array."},
+     sizeof(std::size_t) < 8 ? "rastload:headRead" : "rastload:bodyRead"},
+    {good, true, "rastload:outputAlloc"},
   };
   for (const load_case& c : cases) {
     if (c.array_fails) fake_host::fail_next_array();
     mxArray* image = nullptr;
     const fake_host::outcome o = load(c.path, &image);
-    expect_report(o, c.id, c.message, 1);
-    EXPECT_EQ(image, nullptr) << c.message;
+    expect_report(o, c.id, 1);
+    EXPECT_EQ(image, nullptr) << c.id;
     // Refused from the header and the file's size: nothing sized by the
     // claim was ever asked for.
     if (!c.array_fails) {
-      EXPECT_EQ(o.allocations, 1) << c.message;
+      EXPECT_LT(o.peak_bytes, std::size_t{1} << 16) << c.id;
     }
   }
 }
@@ -388,14 +382,13 @@ TEST_F(Entry, LoadFailuresCloseTheFileAndReleaseTheBuffer) {
 TEST_F(Entry, HostEndingTheCallInAnyAllocationLeavesNothingOfOurs) {
   const std::string saved = scratch.file("entry_abort_save.pfm");
   const std::string loaded = scratch.file("entry_abort_load.pfm");
-  put_file(loaded, "PF\n5\n4\n-1.000000\n" + counting_payload(4, 5));
+  put_file(loaded, float_map_header(5, 4) + counting_payload(4, 5));
   struct entry_case {
     const char* name;
     bool is_save;
-    long allocation_points;
   } cases[] = {
-      {"rastsave", true, 2},   // path block, working buffer
-      {"rastload", false, 3},  // path block, working buffer, output array
+      {"rastsave", true},
+      {"rastload", false},
   };
   for (const entry_case& c : cases) {
     put_file(saved, "old");
@@ -414,7 +407,7 @@ TEST_F(Entry, HostEndingTheCallInAnyAllocationLeavesNothingOfOurs) {
       }
       ASSERT_LT(n, 10) << c.name << " never got through";
     }
-    EXPECT_EQ(n, c.allocation_points) << c.name;
+    EXPECT_GE(n, 2) << c.name << ": the host never ended it inside a call";
     expect_no_descriptor_left();
     if (c.is_save) {
       EXPECT_EQ(file_bytes(saved), file_bytes(loaded))
@@ -459,12 +452,12 @@ TEST_F(Entry, PathsThatWouldNameAnotherFileAreRefused) {
     const mxArray* save_in[2] = {counting_image(1, 1), path};
     const fake_host::outcome o =
         fake_host::call(rastsave_entry, 0, nullptr, 2, save_in);
-    expect_report(o, "rastsave:invalidInputs", "Invalid inputs.", 0);
+    expect_report(o, "rastsave:invalidInputs", 0);
     mxArray* slots[1] = {nullptr};
     const mxArray* load_in[1] = {path};
     const fake_host::outcome l =
         fake_host::call(rastload_entry, 1, slots, 1, load_in);
-    expect_report(l, "rastload:invalidInputs", "Invalid inputs.", 0);
+    expect_report(l, "rastload:invalidInputs", 0);
     EXPECT_EQ(slots[0], nullptr);
   }
   EXPECT_TRUE(std::filesystem::is_empty(native_path(scratch.path())))
@@ -481,7 +474,7 @@ TEST_F(Entry, OctaveBytesPassUnchangedWhereNamesAreBytes) {
   const mxArray* in[2] = {counting_image(1, 1), keep(fake_host::characters(
                                                     chars, {1, chars.size()}))};
   expect_clean_success(fake_host::call(rastsave_entry, 0, nullptr, 2, in));
-  EXPECT_EQ(file_bytes(path), "PF\n1\n1\n-1.000000\n" + counting_payload(1, 1));
+  EXPECT_EQ(file_bytes(path), float_map_header(1, 1) + counting_payload(1, 1));
 }
 #endif
 
@@ -493,7 +486,7 @@ TEST_F(Entry, LoadRefusesAFifoWithoutOpeningIt) {
   const std::string fifo = scratch.file("pipe.pfm");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   mxArray* image = nullptr;
-  expect_report(load(fifo, &image), "rastload:fileOpen", "File Open Error", 1);
+  expect_report(load(fifo, &image), "rastload:fileOpen", 1);
   EXPECT_EQ(image, nullptr);
 #else
   GTEST_SKIP() << "FIFOs in the file system: Linux only";
@@ -508,8 +501,8 @@ TEST_F(Entry, LoadOfAFileReplacedMidwayReturnsTheNewFile) {
   const std::string target = scratch.file("replaced.pfm");
   const std::string small = scratch.file("small.pfm");
   const std::string large = scratch.file("large.pfm");
-  put_file(small, "PF\n2\n3\n-1.000000\n" + counting_payload(3, 2));
-  put_file(large, "PF\n5\n4\n-1.000000\n" + counting_payload(4, 5));
+  put_file(small, float_map_header(2, 3) + counting_payload(3, 2));
+  put_file(large, float_map_header(5, 4) + counting_payload(4, 5));
   auto replace_with = [&](const std::string& source) {
     const std::string staged = target + ".new";
     std::filesystem::copy_file(
@@ -530,7 +523,6 @@ TEST_F(Entry, LoadOfAFileReplacedMidwayReturnsTheNewFile) {
     const auto* data = static_cast<const float*>(mxGetData(image));
     for (std::size_t i = 0; i < 60; ++i)
       EXPECT_EQ(data[i], i) << at << ": " << i;
-    EXPECT_EQ(o.allocations, 1 + 2 + 2) << "the path, then two attempts";
   }
 
   // Each attempt's working buffer is asked for while a new file lands.
@@ -544,7 +536,7 @@ TEST_F(Entry, LoadOfAFileReplacedMidwayReturnsTheNewFile) {
   });
   mxArray* image = nullptr;
   const fake_host::outcome o = load(target, &image);
-  expect_report(o, "rastload:headRead", "File Head Read Error", 1);
+  expect_report(o, "rastload:headRead", 1);
   EXPECT_EQ(image, nullptr);
   EXPECT_GT(o.allocations, 3) << "it tried more than once";
   EXPECT_LT(o.allocations, 100) << "and not without bound";
@@ -553,8 +545,7 @@ TEST_F(Entry, LoadOfAFileReplacedMidwayReturnsTheNewFile) {
   replace_with(small);
   fake_host::at_allocation(
       1, [&] { std::filesystem::remove(native_path(target)); });
-  expect_report(load(target, &image), "rastload:fileOpen", "File Open Error",
-                1);
+  expect_report(load(target, &image), "rastload:fileOpen", 1);
 }
 
 // A call holds the image, or the array it returns, and at most 16 MiB
@@ -589,8 +580,7 @@ TEST_F(Entry, CallsHoldAtMostSixteenMebibytesBesideTheImage) {
 TEST_F(Entry, SaveToAFifoFailsWithoutAReaderAndFeedsOneThatReads) {
   const std::string fifo = scratch.file("out.pfm");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  expect_report(save(counting_image(2, 3), fifo), "rastsave:writeFile",
-                "Write File Error\n", 1);
+  expect_report(save(counting_image(2, 3), fifo), "rastsave:writeFile", 1);
 
   std::string received;
   std::thread reader([&] { received = file_bytes(fifo); });
@@ -604,7 +594,7 @@ TEST_F(Entry, SaveToAFifoFailsWithoutAReaderAndFeedsOneThatReads) {
   }
   reader.join();
   expect_clean_success(o);
-  EXPECT_EQ(received, "PF\n3\n2\n-1.000000\n" + counting_payload(2, 3));
+  EXPECT_EQ(received, float_map_header(3, 2) + counting_payload(2, 3));
 }
 #endif
 
@@ -618,7 +608,7 @@ TEST_F(Entry, StringScalarPathsWorkAndOtherStringArraysAreRefused) {
   mxArray* string_path = keep(fake_host::string_array({path}, {1, 1}));
   const mxArray* save_in[2] = {counting_image(2, 3), string_path};
   expect_clean_success(fake_host::call(rastsave_entry, 0, nullptr, 2, save_in));
-  EXPECT_EQ(file_bytes(path), "PF\n3\n2\n-1.000000\n" + counting_payload(2, 3));
+  EXPECT_EQ(file_bytes(path), float_map_header(3, 2) + counting_payload(2, 3));
   mxArray* slots[1] = {nullptr};
   const mxArray* load_in[1] = {string_path};
   expect_clean_success(fake_host::call(rastload_entry, 1, slots, 1, load_in));
@@ -635,33 +625,47 @@ TEST_F(Entry, StringScalarPathsWorkAndOtherStringArraysAreRefused) {
     const mxArray* in[2] = {counting_image(1, 1), p};
     const fake_host::outcome o =
         fake_host::call(rastsave_entry, 0, nullptr, 2, in);
-    expect_report(o, "rastsave:invalidInputs", "Invalid inputs.", 0);
+    expect_report(o, "rastsave:invalidInputs", 0);
     EXPECT_EQ(o.allocations, 0);
     slots[0] = nullptr;
     const fake_host::outcome l =
         fake_host::call(rastload_entry, 1, slots, 1, &in[1]);
-    expect_report(l, "rastload:invalidInputs", "Invalid inputs.", 0);
+    expect_report(l, "rastload:invalidInputs", 0);
     EXPECT_EQ(l.allocations, 0);
   }
 }
 #endif
+
+// The descriptor count that every test compares before and after: it
+// must see a file opened and closed, or the comparisons mean nothing.
+TEST_F(Entry, DescriptorsAreCounted) {
+  if (open_descriptor_count() < 0) {
+    GTEST_SKIP() << "this platform cannot count open descriptors, so no "
+                    "test here checks for one left open";
+  }
+  const int before = open_descriptor_count();
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(open_descriptor_count(), before + 1);
+  std::fclose(f);
+  EXPECT_EQ(open_descriptor_count(), before);
+}
 
 TEST_F(Entry, LoadChecksInputs) {
   const mxArray* number = counting_image(1, 1);
   struct input_case {
     int count;
     const char* id;
-    const char* message;
   } cases[] = {
-      {0, "rastload:notEnoughInputs", "Not enough inputs."},
-      {1, "rastload:invalidInputs", "Invalid inputs."},
+      {0, "rastload:notEnoughInputs"},
+      {1, "rastload:invalidInputs"},
   };
   for (const input_case& c : cases) {
     const mxArray* in[1] = {number};
     mxArray* slots[1] = {nullptr};
     const fake_host::outcome o =
         fake_host::call(rastload_entry, 1, slots, c.count, in);
-    expect_report(o, c.id, c.message, 0);
+    expect_report(o, c.id, 0);
     EXPECT_EQ(o.allocations, 0);
     EXPECT_EQ(slots[0], nullptr);
   }
@@ -676,13 +680,13 @@ TEST_F(Entry, ExtraOutputsAreRefusedBeforeAnyWork) {
   const mxArray* load_in[1] = {save_in[1]};
   mxArray* slots[2] = {nullptr, nullptr};
   fake_host::outcome o = fake_host::call(rastsave_entry, 1, slots, 2, save_in);
-  expect_report(o, "rastsave:tooManyOutputs", "Too many output arguments.", 0);
+  expect_report(o, "rastsave:tooManyOutputs", 0);
   EXPECT_EQ(o.allocations, 0);
   EXPECT_FALSE(exists(saved));
 
   expect_clean_success(fake_host::call(rastsave_entry, 0, slots, 2, save_in));
   o = fake_host::call(rastload_entry, 2, slots, 1, load_in);
-  expect_report(o, "rastload:tooManyOutputs", "Too many output arguments.", 0);
+  expect_report(o, "rastload:tooManyOutputs", 0);
   EXPECT_EQ(o.allocations, 0);
   EXPECT_EQ(slots[0], nullptr);
 

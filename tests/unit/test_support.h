@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 
 // A temporary stream holding exactly these bytes, positioned at the end
 // so that readers must seek for themselves.
@@ -64,6 +65,32 @@ inline std::uint64_t available_memory() {
     if (left < available) available = left;
   }
   return available;
+}
+
+// A well-formed header for width x height, as the writer puts it.
+inline std::string float_map_header(std::size_t width, std::size_t height) {
+  return "PF\n" + std::to_string(width) + "\n" + std::to_string(height) +
+         "\n-1.000000\n";
+}
+
+// The fixed text of every error the entries report, by identifier.
+inline std::string message_of(const std::string& id) {
+  static const std::pair<const char*, const char*> messages[] = {
+      {"notEnoughInputs", "Not enough inputs."},
+      {"invalidInputs", "Invalid inputs."},
+      {"tooManyOutputs", "Too many output arguments."},
+      {"writeFile", "Write File Error\n"},
+      {"outOfMemory", "Out of memory."},
+      {"fileOpen", "File Open Error"},
+      {"headRead", "File Head Read Error"},
+      {"bodyRead", "File Body Read Error"},
+      {"outputAlloc", "Unable to allocate output array."},
+  };
+  const std::string mnemonic = id.substr(id.find(':') + 1);
+  for (const auto& m : messages) {
+    if (mnemonic == m.first) return m.second;
+  }
+  return "(no message for " + id + ")";
 }
 
 inline std::string float_bytes(float v) {

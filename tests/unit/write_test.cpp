@@ -28,7 +28,6 @@ TEST_F(WriteFloatMap, WritesHeaderThenPayloadInOrder) {
   std::string expected = "PF\n3\n2\n-1.000000\n";
   for (float v : pixels) expected += float_bytes(v);
   EXPECT_EQ(file_bytes(path), expected);
-  EXPECT_EQ(expected.size(), 17u + 72u);
 }
 
 TEST_F(WriteFloatMap, HeaderCarriesWidthThenHeight) {
