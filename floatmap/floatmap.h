@@ -110,6 +110,8 @@ enum class float_map_read {
   head_error,  // header not valid (scan returned 0)
   body_error,  // file ends before the payload does, or the read failed
   changed,     // the file is no longer the one probed, or changed mid-read
+  no_strip,    // the caller gave no strip buffer
+  no_image,    // the caller gave no array for the image
 };
 
 // Where a payload lies in its file, as the header describes it.
@@ -157,5 +159,31 @@ float_map_read read_float_map_file(const char* path,
                                    const float_map_layout& layout, float* strip,
                                    const float_map_strips& shape,
                                    const float_map_sink& sink);
+
+// The memory a load takes from its caller, who owns it: the strip buffer,
+// and a new planar array of height x width x 3 floats for the image, each
+// asked for with no file open, since a host may end the call inside any
+// of its allocations. After every attempt, release gives the strip back,
+// and the image too unless keep_image (the load succeeded).
+struct float_map_load_memory {
+  float* (*strip)(void* context, std::size_t floats);
+  float* (*image)(void* context, std::size_t height, std::size_t width);
+  void (*release)(void* context, float* strip, bool keep_image);
+  void* context;
+};
+
+// A load's attempts before a file that keeps changing is refused.
+constexpr int float_map_load_attempts = 32;
+
+// Loads the file at path into a new image: probes it (open, check,
+// close), takes the strip buffer and the image, reads the payload into
+// the image a strip at a time (open, check, read, close), and starts
+// again while the file turns out changed, up to float_map_load_attempts
+// times; a file that never holds still is refused as head_error, since
+// what kept changing is, first of all, what its header describes. Never
+// returns changed. On ok, layout describes the image kept.
+float_map_read load_float_map_file(const char* path,
+                                   const float_map_load_memory& memory,
+                                   float_map_layout* layout);
 
 #endif  // FLOATMAP_FLOATMAP_H

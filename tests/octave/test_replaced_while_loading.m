@@ -22,42 +22,10 @@ function test_replaced_while_loading ()
   names = {"rename", "symlink"};
   for w = 1:numel (writers)
     copyfile (a_file, target);
-    if (exist (fullfile (folder, "stop"), "file"))
-      delete (fullfile (folder, "stop"));
-    end
     step = sprintf (writers{w}, a_file, folder, folder, target, ...
                     b_file, folder, folder, target);
-    loop = sprintf (["while [ ! -e '%s/stop' ]; do %s || exit 1; done; " ...
-                     "touch '%s/stopped'"], folder, step, folder);
-    system (sprintf ("sh -c \"%s\" >/dev/null 2>&1 &", strrep (loop, "\"", "\\\"")));
-    % Should this suite fail, the writer stops too: its next copy fails
-    % once the scratch folder is gone at exit.
-    loads = 0;
-    errors = 0;
-    wrong = 0;
-    first_error = "";
-    start = tic ();
-    while (toc (start) < 4)
-      try
-        img = rastload (target);
-        loads += 1;
-        if (! (isequal (img, a) || isequal (img, b)))
-          wrong += 1;
-        end
-      catch err
-        errors += 1;
-        if (isempty (first_error))
-          first_error = err.message;
-        end
-      end
-    end
-    fclose (fopen (fullfile (folder, "stop"), "w"));
-    waited = tic ();
-    while (! exist (fullfile (folder, "stopped"), "file"))
-      assert (toc (waited) < 10, "the %s writer did not stop", names{w});
-      pause (0.05);
-    end
-    delete (fullfile (folder, "stopped"));
+    [loads, wrong, errors, first_error] = under_writer (folder, step, target, ...
+                                                        {a, b}, {});
     printf ("  %s: %d loads, %d errors, %d wrong\n", names{w}, loads, errors, wrong);
     assert (loads >= 100, "only %d loads under the %s writer", loads, names{w});
     assert (errors == 0, "%s: %d failed loads, the first: %s", names{w}, ...

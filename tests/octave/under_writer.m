@@ -1,0 +1,45 @@
+function [loads, wrong, bad, first] = under_writer (folder, writer, target, ...
+                                                    images, allowed)
+  % Runs the shell command writer in a loop (or once, where it loops by
+  % itself) until a stop mark in folder, and loads target meanwhile for
+  % 4 s. Counts loads equal to one of the images, loads equal to none,
+  % and errors whose text is not among the allowed ones (first: the
+  % first of those).
+  stop = fullfile (folder, "stop");
+  stopped = fullfile (folder, "stopped");
+  loop = sprintf ("while [ ! -e '%s' ]; do %s || exit 1; done; touch '%s'", ...
+                  stop, writer, stopped);
+  system (sprintf ("sh -c \"%s\" >/dev/null 2>&1 &", strrep (loop, "\"", "\\\"")));
+  pause (0.5);  % the writer under way
+  loads = 0;
+  wrong = 0;
+  bad = 0;
+  first = "";
+  start = tic ();
+  while (toc (start) < 4)
+    try
+      img = rastload (target);
+      if (any (cellfun (@(x) isequal (img, x), images)))
+        loads += 1;
+      else
+        wrong += 1;
+      end
+    catch err
+      text = regexprep (err.message, "^rastload: ", "");
+      if (! any (strcmp (text, allowed)))
+        bad += 1;
+        if (isempty (first))
+          first = err.message;
+        end
+      end
+    end
+  end
+  fclose (fopen (stop, "w"));
+  waited = tic ();
+  while (! exist (stopped, "file"))
+    assert (toc (waited) < 30, "the writer did not stop");
+    pause (0.05);
+  end
+  delete (stop);
+  delete (stopped);
+end
