@@ -40,7 +40,7 @@ demo: extensions
 
 # The conversion against memcpy, then both extensions against raw I/O in
 # Octave, each with a summary that marks every goal met or missed; about
-# a minute and a half. BENCH_RUNS sets the interleaved runs of the Octave
+# 70 s. BENCH_RUNS sets the interleaved runs of the Octave
 # part. Small images are timed against the extensions as they were at
 # BENCH_BEFORE, the last release before the strip buffer. The libbenchmark
 # warning "Library was built as DEBUG" is about Debian's own build of
@@ -52,6 +52,7 @@ bench:
 	$(MAKE) build
 	cmake --build $(BUILD_DIR) --target conversion_bench bench_floors -j $(JOBS)
 	sh bench/build_before.sh $(BUILD_DIR)/bench $(BENCH_BEFORE)
+	@echo "make bench: a 'Library was built as DEBUG' warning below is about Debian's libbenchmark itself; this project's code is built as Release."
 	$(BUILD_DIR)/conversion_bench --benchmark_counters_tabular=true
 	octave-cli --norc --no-history --no-window-system --path toolbox \
 	  --path $(BUILD_DIR)/bench --path bench --eval "bench_io($(BENCH_RUNS))"

@@ -147,8 +147,8 @@ void register_all() {
     for (auto [h, w] : sizes) {
       const std::string name = std::string(routine_name) + "/" +
                                std::to_string(h) + "x" + std::to_string(w);
-      // 3 rounds of 5 runs; of 3 for the largest image.
-      const int runs = h * w > (std::size_t{1} << 25) ? 3 : 5;
+      // 3 rounds of 3 runs each.
+      const int runs = 3;
       benchmark::RegisterBenchmark(name.c_str(), routine, name)
           ->Args({static_cast<int64_t>(h), static_cast<int64_t>(w)})
           ->Iterations(rounds * runs)
