@@ -14,11 +14,11 @@ function test_address_limit ()
   path = scratch_file ("limit.pfm");
   px = uint8 (1:12);
   cases = {
-    [uint8("PF\n20000\n20000\n-1.000000\n"), uint8(1:5)], "rastload:bodyRead"
-    [uint8("PF\n40000\n40000\n-1.000000\n"), zeros(1, 2^20, "uint8")], "rastload:bodyRead"
-    [uint8("PF\n2147483647\n1\n-1.000000\n"), px], "rastload:bodyRead"
-    [uint8("PF\n2147483647\n2147483647\n-1.000000\n"), px], "rastload:headRead"
-    [uint8("PF\n99999999999\n99999999999\n-1.000000\n"), px], "rastload:headRead"
+    [pfm_header(20000, 20000), uint8(1:5)], "rastload:bodyRead"
+    [pfm_header(40000, 40000), zeros(1, 2^20, "uint8")], "rastload:bodyRead"
+    [pfm_header(2147483647, 1), px], "rastload:bodyRead"
+    [pfm_header(2147483647, 2147483647), px], "rastload:headRead"
+    [pfm_header(99999999999, 99999999999), px], "rastload:headRead"
   };
   for i = 1:rows (cases)
     write_bytes (path, cases{i, 1});

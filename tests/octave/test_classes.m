@@ -46,7 +46,7 @@ function test_classes ()
   rastsave (full (sl), ref);
   assert (read_bytes (path), read_bytes (ref));
   rastsave (sparse (3, 0), path);
-  assert (char (read_bytes (path)), "PF\n0\n3\n-1.000000\n");
+  assert (read_bytes (path), pfm_header(0, 3));
 
   % Only the real part of a complex image is stored.
   z = complex (rand (2, 3, 3, "single"), rand (2, 3, 3, "single"));
@@ -59,7 +59,7 @@ function test_classes ()
   expect_error (@() rastsave (zeros (2^31, 0, "single"), path), ...
                 "rastsave:invalidInputs");
   rastsave (zeros (0, 3 * (2^31 - 1), "single"), path);
-  assert (char (read_bytes (path)), "PF\n2147483647\n0\n-1.000000\n");
+  assert (read_bytes (path), pfm_header(2147483647, 0));
   disp ("test_classes: ok");
 end
 

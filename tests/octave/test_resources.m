@@ -10,7 +10,7 @@ function test_resources ()
   cut = scratch_file ("res_cut.pfm");
   write_bytes (cut, bytes(1:end-4));
   huge = scratch_file ("res_huge.pfm");
-  write_bytes (huge, [uint8("PF\n20000\n20000\n-1.000000\n"), uint8(1:5)]);
+  write_bytes (huge, [pfm_header(20000, 20000), uint8(1:5)]);
   missing = scratch_file ("res_missing.pfm");
   folder = fileparts (good);
   no_dir = fullfile (folder, "no_such_dir", "x.pfm");

@@ -334,11 +334,11 @@ TEST_F(Entry, LoadFailuresCloseTheFileAndReleaseTheBuffer) {
   const std::string good = scratch.file("entry_good.pfm");
   put_file(good, float_map_header(3, 3) + counting_payload(3, 3));
   const std::string short_file = scratch.file("entry_short.pfm");
-  put_file(short_file, "PF\n3\n3\n-1.000000\nabc");
+  put_file(short_file, float_map_header(3, 3) + "abc");
   const std::string bad_magic = scratch.file("entry_magic.pfm");
   put_file(bad_magic, "Pf\n1\n1\n-1.000000\n0123456789ab");
   const std::string huge = scratch.file("entry_huge.pfm");
-  put_file(huge, "PF\n40000\n40000\n-1.000000\n0123");
+  put_file(huge, float_map_header(40000, 40000) + "0123");
   struct load_case {
     std::string path;
     bool array_fails;
