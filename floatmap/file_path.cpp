@@ -224,15 +224,26 @@ bool same_stamp(const file_stamp& a, const file_stamp& b) {
 #if defined(__linux__) && defined(CLOCK_REALTIME_COARSE)
 namespace {
 
-// The file stamping clock's reading (CLOCK_REALTIME_COARSE is the clock
-// Linux stamps files from) has passed the stamp's modification time.
-bool clock_past(const file_stamp& stamp) {
+// Whether the stamp's modification time falls in the file stamping
+// clock's current tick (CLOCK_REALTIME_COARSE is the clock Linux stamps
+// files from), where a further write could leave it unchanged. A time
+// from an earlier tick, or from later than this one (a file stamped by a
+// clock ahead of ours, or set by touch), is not: a write now would move
+// it.
+bool in_current_tick(const file_stamp& stamp) {
   struct timespec now;
-  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return true;
-  auto after = [&](std::int64_t s, std::int64_t ns) {
-    return now.tv_sec > s || (now.tv_sec == s && now.tv_nsec > ns);
-  };
-  return after(stamp.modified_s, stamp.modified_ns);
+  struct timespec tick;
+  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0 ||
+      clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0) {
+    return false;
+  }
+  const std::int64_t ns = 1000000000;
+  const std::int64_t start = static_cast<std::int64_t>(now.tv_sec) * ns +
+                             static_cast<std::int64_t>(now.tv_nsec);
+  const std::int64_t modified = stamp.modified_s * ns + stamp.modified_ns;
+  return modified >= start &&
+         modified < start + static_cast<std::int64_t>(tick.tv_nsec) +
+                        static_cast<std::int64_t>(tick.tv_sec) * ns;
 }
 
 }  // namespace
@@ -240,13 +251,13 @@ bool clock_past(const file_stamp& stamp) {
 bool settled_stamp_of(std::FILE* file, file_stamp* stamp) {
   if (!stamp_of(file, stamp)) return false;
   // A tick is 1 to 10 ms; 50 waits of 1 ms cover one with room to spare.
-  for (int wait = 0; wait < 50 && !clock_past(*stamp); ++wait) {
+  for (int wait = 0; wait < 50 && in_current_tick(*stamp); ++wait) {
     const struct timespec pause = {0, 1000000};
     nanosleep(&pause, nullptr);
     file_stamp again{};
     if (!stamp_of(file, &again) || !same_stamp(*stamp, again)) return false;
   }
-  return clock_past(*stamp);
+  return !in_current_tick(*stamp);
 }
 #else
 // Elsewhere file times come at the file system's own resolution, which

@@ -102,11 +102,11 @@ struct file_stamp {
 bool stamp_of(std::FILE* file, file_stamp* stamp);
 bool same_stamp(const file_stamp& a, const file_stamp& b);
 
-// The stamp, once the file system's clock has moved past its times, so
-// that any later write gives the file a later stamp. Linux stamps files
-// from a clock that ticks only every few milliseconds, so a write within
-// the tick of the one before would not show; a file written within the
-// current tick is waited for (a tick at most, while it holds still).
+// The stamp, taken where any later write gives the file another stamp.
+// Linux stamps files from a clock that ticks only every few milliseconds,
+// so a write within the tick of the one before would not show: a file
+// modified within the current tick is waited for (a tick at most, while
+// it holds still). A file stamped in the future is not waited for.
 // Returns false when the file changed meanwhile or cannot be stamped.
 bool settled_stamp_of(std::FILE* file, file_stamp* stamp);
 

@@ -1,7 +1,9 @@
 // The payload read over whole files: size checks come before any buffer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,27 @@ TEST(Spans, FileWrittenDuringTheReadIsChanged) {
                                 float_map_strips{1, 3}, sink),
             float_map_read::ok)
       << "left alone, the same file reads whole";
+}
+
+// A file whose modification time lies ahead of the clock (copied from a
+// machine whose clock runs ahead, or set by touch) loads, and so does one
+// in the past: only a time in the clock's current tick is waited for,
+// and a file in the future is never found settled by such a wait.
+TEST(Spans, FileStampedInTheFutureOrPastLoads) {
+  scratch_folder scratch;
+  const std::string path = scratch.file("skewed.pfm");
+  put_file(path, float_map_header(1, 1) + pixels(3));
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (auto when : {now + std::chrono::hours(1), now - std::chrono::hours(1)}) {
+    std::filesystem::last_write_time(native_path(path), when);
+    float_map_layout layout{};
+    ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_read::ok);
+    std::vector<float> strip(3);
+    EXPECT_EQ(read_float_map_file(path.c_str(), layout, strip.data(),
+                                  float_map_strips{1, 1},
+                                  float_map_sink{nullptr, nullptr}),
+              float_map_read::ok);
+  }
 }
 
 }  // namespace
