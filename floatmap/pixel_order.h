@@ -83,6 +83,8 @@ void interleave_sparse_span(float* strip, const Value* values, const Index* row,
       const Index* e =
           std::lower_bound(first, last, static_cast<Index>(span.row));
       for (; e != last && static_cast<std::size_t>(*e) < end_row; ++e) {
+        // Never outside the strip, even for rows out of order.
+        if (static_cast<std::size_t>(*e) < span.row) continue;
         const std::size_t r = static_cast<std::size_t>(*e) - span.row;
         strip[(r * span.columns + (c - span.column)) * 3 + k] =
             static_cast<float>(values[e - row]);
