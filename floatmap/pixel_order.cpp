@@ -258,6 +258,7 @@ struct tile_place {
   std::size_t row, column;    // the tile's first pixel, in the image
   std::size_t rows, columns;  // at most tile_rows x tile_cols
   std::size_t stride;         // floats from one strip row to the next
+  std::size_t ahead;          // samples from a run to the one to prefetch
 };
 
 // Planar samples as a tile sees them: sample (i, j) of plane k of the
@@ -301,15 +302,16 @@ void move_tile(const planar_view& v, float* strip, const tile_place& t) {
   }
 }
 
-// Asks for the planar run two tiles further down before this one is
-// copied. The runs of a tile lie H floats apart, a pattern the hardware
-// prefetchers do not follow across so many columns; measured 10 to 20 %
-// less time in both directions. A hint only: a run past the image is
-// never touched, and an address is all that is formed.
+// Asks for the planar run of a tile still to come (t.ahead samples on)
+// before this one is copied. The runs of a tile lie H floats apart, a
+// pattern the hardware prefetchers do not follow across so many columns;
+// measured 10 to 20 % less time in both directions. A hint only: a run
+// past the image is never touched, and an address is all that is formed.
 template <typename T>
-inline void prefetch_ahead(const T* run, bool for_writing) {
+inline void prefetch_ahead(const T* run, std::size_t samples,
+                           bool for_writing) {
   const std::uintptr_t ahead =
-      reinterpret_cast<std::uintptr_t>(run) + 2 * tile_rows * sizeof(T);
+      reinterpret_cast<std::uintptr_t>(run) + samples * sizeof(T);
   for (std::size_t b = 0; b < tile_rows * sizeof(T); b += 64) {
     const char* line = reinterpret_cast<const char*>(ahead + b);
 #if defined(__GNUC__)
@@ -336,7 +338,7 @@ void interleave_tile(float* strip, const T* planar, const tile_place& t) {
   for (std::size_t k = 0; k < 3; ++k) {
     for (std::size_t j = 0; j < t.columns; ++j) {
       const T* run = planar + k * t.plane + (t.column + j) * t.height + t.row;
-      prefetch_ahead(run, false);
+      prefetch_ahead(run, t.ahead, false);
       copy_run(local + k * tile_plane + j * tile_rows, run, t.rows);
     }
   }
@@ -351,7 +353,7 @@ void deinterleave_tile(float* strip, float* planar, const tile_place& t) {
   float* at = planar + t.column * t.height + t.row;
   for (std::size_t k = 0; k < 3; ++k) {
     for (std::size_t j = 0; j < t.columns; ++j) {
-      prefetch_ahead(at + k * t.plane + j * t.height, true);
+      prefetch_ahead(at + k * t.plane + j * t.height, t.ahead, true);
     }
   }
   move_tile<false>(planar_view{at, t.height, t.plane}, strip, t);
@@ -370,6 +372,11 @@ void for_each_tile(std::size_t height, std::size_t width,
   t.height = height;
   t.plane = height * width;
   t.stride = span.columns * 3;
+  // What comes two tiles on: down the same columns where the span is
+  // taller than a block (a whole image), else, in a strip of rows, the
+  // same rows of the next columns; measured 5 to 10 % faster in strips
+  // than prefetching down.
+  t.ahead = span.rows > block_rows ? 2 * tile_rows : tile_cols * height;
   for (std::size_t bc = 0; bc < span.columns; bc += block_cols) {
     const std::size_t bc_end =
         span.columns - bc < block_cols ? span.columns : bc + block_cols;
