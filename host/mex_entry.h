@@ -61,15 +61,12 @@ inline bool holds_nul(const mxChar* chars, std::size_t n) {
   return false;
 }
 
-// The path as a character array. MATLAB's "double-quoted" text, and what
+// A string object's characters. MATLAB's "double-quoted" text, and what
 // fullfile returns when any input is one, is a string object: a 1 x 1
-// string is converted to its characters by MATLAB's own char, before
-// anything is acquired, into a new array the caller destroys (the host
-// reclaims it if the call ends first). Any other string array (empty,
-// 2 x 1, <missing>) and anything else but a character array gives null.
-// Octave has no string class, so there only character arrays pass.
+// string is converted by MATLAB's own char into a new character array,
+// which the caller destroys (the host reclaims it if the call ends
+// first). Any other string array (empty, 2 x 1, <missing>) gives null.
 inline mxArray* string_to_chars(const mxArray* path) {
-  if (!mxIsClass(path, "string")) return nullptr;
   mxArray* in[1] = {const_cast<mxArray*>(path)};
   mxArray* out[1] = {nullptr};
   mxArray* failed = mexCallMATLABWithTrap(1, out, 1, in, "isStringScalar");
@@ -86,12 +83,12 @@ inline mxArray* string_to_chars(const mxArray* path) {
   return out[0];
 }
 
-// Copies the path out of a character row vector into a zero-terminated
+// Copies the characters of a character row vector into a zero-terminated
 // block from mxMalloc, or returns null for a path that would name another
 // file than the one given: an array of more than one row (its characters
 // would be read column by column), a NUL, or text with no UTF-8 form. On
 // Windows the bytes must also be UTF-8, which the open converts to UTF-16.
-inline char* fetch_path(const mxArray* array) {
+inline char* copy_path_chars(const mxArray* array) {
   if (mxGetNumberOfDimensions(array) > 2 || mxGetM(array) > 1) return nullptr;
   const std::size_t n = mxGetM(array) * mxGetN(array);
   const mxChar* chars = n == 0 ? nullptr : mxGetChars(array);
@@ -108,7 +105,22 @@ inline char* fetch_path(const mxArray* array) {
   return path;
 }
 
-// The working buffer comes from the host's allocator. A host that cannot
+// The path of a call as a zero-terminated block from mxMalloc: from a
+// character row vector, or (MATLAB) a 1 x 1 string, converted first and
+// its conversion destroyed once copied. Null for anything else, and for
+// a path copy_path_chars refuses. Octave has no string class, so there
+// only character arrays pass.
+inline char* fetch_path(const mxArray* array) {
+  if (mxIsChar(array)) return copy_path_chars(array);
+  if (!mxIsClass(array, "string")) return nullptr;
+  mxArray* chars = string_to_chars(array);
+  if (chars == nullptr) return nullptr;
+  char* path = copy_path_chars(chars);
+  mxDestroyArray(chars);
+  return path;
+}
+
+// The strip buffer comes from the host's allocator. A host that cannot
 // allocate ends the call inside mxMalloc or mxCreate*, and then reclaims
 // every block the call took from it; memory from any other allocator
 // would be lost for the rest of the session.

@@ -73,10 +73,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nrhs < 1) report(not_enough_inputs);
   // One output, which slot 0 (ans) takes even when none is asked for.
   if (nlhs > 1) report(too_many_outputs);
-  mxArray* converted = mxIsChar(prhs[0]) ? nullptr : string_to_chars(prhs[0]);
-  if (!mxIsChar(prhs[0]) && converted == nullptr) report(invalid_inputs);
-  char* path = fetch_path(converted != nullptr ? converted : prhs[0]);
-  if (converted != nullptr) mxDestroyArray(converted);
+  char* path = fetch_path(prhs[0]);
   if (path == nullptr) report(invalid_inputs);
   const entry_error* error = load_image(path, &plhs[0]);
   if (error != nullptr) report(*error);

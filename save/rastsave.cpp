@@ -182,12 +182,9 @@ void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs,
   const span_source source = source_for(image);
   if (source == nullptr) report(invalid_inputs);
 
-  // A string path becomes characters now, once nothing else can fail
-  // before the copy, which holds the path from then on.
-  mxArray* converted = mxIsChar(prhs[1]) ? nullptr : string_to_chars(prhs[1]);
-  if (!mxIsChar(prhs[1]) && converted == nullptr) report(invalid_inputs);
-  char* path = fetch_path(converted != nullptr ? converted : prhs[1]);
-  if (converted != nullptr) mxDestroyArray(converted);
+  // The path's copy (from a string, after its conversion) comes last of
+  // the checks, since it holds host memory from then on.
+  char* path = fetch_path(prhs[1]);
   if (path == nullptr) report(invalid_inputs);
   const entry_error* error = save_image(image, source, path, height, width);
   if (error != nullptr) report(*error);
