@@ -58,9 +58,9 @@ float_map_strips float_map_strip_shape(std::size_t height, std::size_t width) {
   if (height == 0 || width == 0) return float_map_strips{0, 0};
   const std::size_t pixels = float_map_strip_bytes / (3 * sizeof(float));
   if (width > pixels) return float_map_strips{1, pixels};
-  // Whole tiles of the conversion (64 rows) where a strip holds them.
+  // Whole tiles of the conversion where a strip holds them.
   std::size_t rows = pixels / width;
-  if (rows >= 64) rows &= ~std::size_t{63};
+  if (rows >= pixel_tile_rows) rows -= rows % pixel_tile_rows;
   return float_map_strips{rows < height ? rows : height, width};
 }
 
@@ -332,20 +332,21 @@ void to_planes(void* context, const float* strip, const pixel_span& span) {
 
 // One attempt; its memory is released before it returns, the image kept
 // only on ok.
-float_map_read load_once(const char* path, const float_map_load_memory& memory,
-                         float_map_layout* layout) {
-  float_map_read result = probe_float_map_file(path, layout);
+float_map_read load_once(const char* path,
+                         const float_map_load_memory& memory) {
+  float_map_layout layout{};
+  float_map_read result = probe_float_map_file(path, &layout);
   if (result != float_map_read::ok) return result;
   const float_map_strips shape =
-      float_map_strip_shape(layout->height, layout->width);
+      float_map_strip_shape(layout.height, layout.width);
   float* strip = memory.strip(memory.context, float_map_strip_floats(shape));
   if (strip == nullptr) return float_map_read::no_strip;
-  planes image{memory.image(memory.context, layout->height, layout->width),
-               layout->height, layout->width};
+  planes image{memory.image(memory.context, layout.height, layout.width),
+               layout.height, layout.width};
   if (image.data == nullptr) {
     result = float_map_read::no_image;
   } else {
-    result = read_float_map_file(path, *layout, strip, shape,
+    result = read_float_map_file(path, layout, strip, shape,
                                  float_map_sink{to_planes, &image});
   }
   memory.release(memory.context, strip, result == float_map_read::ok);
@@ -362,10 +363,9 @@ float_map_read load_once(const char* path, const float_map_load_memory& memory,
 // second probe costs two opens and the allocations; one that fails after
 // its read, a whole read.
 float_map_read load_float_map_file(const char* path,
-                                   const float_map_load_memory& memory,
-                                   float_map_layout* layout) {
+                                   const float_map_load_memory& memory) {
   for (int attempt = 0; attempt < float_map_load_attempts; ++attempt) {
-    const float_map_read result = load_once(path, memory, layout);
+    const float_map_read result = load_once(path, memory);
     if (result != float_map_read::changed) return result;
   }
   return float_map_read::head_error;

@@ -181,9 +181,8 @@ constexpr int float_map_load_attempts = 32;
 // again while the file turns out changed, up to float_map_load_attempts
 // times; a file that never holds still is refused as head_error, since
 // what kept changing is, first of all, what its header describes. Never
-// returns changed. On ok, layout describes the image kept.
+// returns changed. On ok, the caller keeps the image it gave.
 float_map_read load_float_map_file(const char* path,
-                                   const float_map_load_memory& memory,
-                                   float_map_layout* layout);
+                                   const float_map_load_memory& memory);
 
 #endif  // FLOATMAP_FLOATMAP_H

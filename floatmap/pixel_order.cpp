@@ -59,7 +59,7 @@ namespace {
 // local's shape: plane k, column j, row i at k * tile_plane + j * tile_rows
 // + i. Measured best of 8 to 256 on each side at 1080p to 8192 x 8192,
 // whole images and strips.
-constexpr std::size_t tile_rows = 64;
+constexpr std::size_t tile_rows = pixel_tile_rows;
 constexpr std::size_t tile_cols = 32;
 constexpr std::size_t tile_plane = tile_rows * tile_cols;
 
@@ -359,12 +359,12 @@ void deinterleave_tile(float* strip, float* planar, const tile_place& t) {
   move_tile<false>(planar_view{at, t.height, t.plane}, strip, t);
 }
 
-// Calls tile(strip position, place) over the span, in blocks down a band
-// of block_cols columns, bands left to right; within a block, tiles in
-// the same order.
 constexpr std::size_t block_rows = 256;
 constexpr std::size_t block_cols = 64;
 
+// Calls tile(strip position, place) over the span, in blocks down a band
+// of block_cols columns, bands left to right; within a block, tiles in
+// the same order.
 template <typename Tile>
 void for_each_tile(std::size_t height, std::size_t width,
                    const pixel_span& span, Tile&& tile) {
@@ -397,8 +397,8 @@ void for_each_tile(std::size_t height, std::size_t width,
 }
 
 // Where the image is a single row or column, its pixels run in the same
-// sequence in both orders: the span is a plain three-way merge (or split)
-// of n pixels, starting at planar index first.
+// sequence in both orders: a span is a plain three-way merge (or split)
+// of its pixels.
 bool is_line(std::size_t height, std::size_t width) {
   return height == 1 || width == 1;
 }

@@ -57,11 +57,9 @@ void release_memory(void* context, float* strip, bool keep_image) {
 // Everything of ours is released before it returns.
 const entry_error* load_image(const char* path, mxArray** output) {
   mxArray* array = nullptr;
-  float_map_layout layout{};
   const float_map_read result = load_float_map_file(
       path,
-      float_map_load_memory{host_strip, host_image, release_memory, &array},
-      &layout);
+      float_map_load_memory{host_strip, host_image, release_memory, &array});
   if (result != float_map_read::ok) return read_error(result);
   *output = array;
   return nullptr;
