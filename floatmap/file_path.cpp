@@ -68,7 +68,9 @@ bool utf8_to_utf16(const char* in, std::u16string* out) {
 
 namespace {
 
-// The system's own form of a path, and the three calls made with it.
+// The system's own form of a path, and the calls made with it: the open
+// for writing, the look at a path's kind, and the open of a regular file
+// for reading.
 #if defined(_WIN32)
 // UTF-16, for the wide-character calls.
 using native_path = std::wstring;
@@ -84,8 +86,8 @@ bool to_native(const char* path, native_path* native) {
 
 bool is_regular(unsigned short mode) { return (mode & _S_IFMT) == _S_IFREG; }
 
-std::FILE* open_native(const native_path& path, bool writing) {
-  return _wfopen(path.c_str(), writing ? L"wb" : L"rb");
+std::FILE* open_writing(const native_path& path) {
+  return _wfopen(path.c_str(), L"wb");
 }
 
 bool names_regular_file(const native_path& path) {
@@ -94,7 +96,7 @@ bool names_regular_file(const native_path& path) {
 }
 
 std::FILE* open_regular(const native_path& path) {
-  std::FILE* file = open_native(path, false);
+  std::FILE* file = _wfopen(path.c_str(), L"rb");
   if (file == nullptr) return nullptr;
   struct _stat64 kind;
   if (_fstat64(_fileno(file), &kind) != 0 || !is_regular(kind.st_mode)) {
@@ -135,11 +137,8 @@ std::FILE* stream_of(int fd, const char* mode) {
   return file;
 }
 
-std::FILE* open_native(native_path path, bool writing) {
-  if (writing) {
-    return stream_of(open_descriptor(path, O_WRONLY | O_CREAT | O_TRUNC), "wb");
-  }
-  return stream_of(open_descriptor(path, O_RDONLY), "rb");
+std::FILE* open_writing(native_path path) {
+  return stream_of(open_descriptor(path, O_WRONLY | O_CREAT | O_TRUNC), "wb");
 }
 
 bool names_regular_file(native_path path) {
@@ -169,7 +168,7 @@ bool float_map_path_is_valid(const char* path) {
 std::FILE* open_for_writing(const char* path) {
   native_path native;
   if (!to_native(path, &native)) return nullptr;
-  return open_native(native, true);
+  return open_writing(native);
 }
 
 std::FILE* open_regular_for_reading(const char* path) {
