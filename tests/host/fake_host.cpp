@@ -75,10 +75,9 @@ void hold(std::size_t bytes, bool taken) {
 
 // Counts a host allocation of the call, and ends the call where the test
 // asked the host to run out of memory.
-void host_allocation(std::size_t bytes) {
+void host_allocation() {
   if (current == nullptr) return;
   const long n = current->allocations++;
-  if (bytes > current->largest_malloc) current->largest_malloc = bytes;
   if (allocation_hook && (hook_at_allocation < 0 || n == hook_at_allocation)) {
     allocation_hook();
   }
@@ -236,7 +235,7 @@ mxChar* mxGetChars(const mxArray* a) {
 }
 
 void* mxMalloc(mwSize n) {
-  host_allocation(n);
+  host_allocation();
   // "MATLAB returns either NULL or a valid pointer" for 0 bytes: NULL here.
   if (n == 0) return nullptr;
   void* block = std::malloc(n);
@@ -263,7 +262,7 @@ mxArray* mxCreateUninitNumericArray(size_t ndim, size_t* dims,
     return nullptr;
   }
   const std::vector<std::size_t> shape(dims, dims + ndim);
-  host_allocation(element_count(shape) * element_size(class_id));
+  host_allocation();
   auto* a = new mxArray{class_id, shape};
   a->real.assign(element_count(shape) * element_size(class_id), 0xFF);
   if (flag == mxCOMPLEX) a->imag = a->real;

@@ -72,7 +72,6 @@ struct outcome {
   long blocks_left = 0;  // mxMalloc blocks the call left to the host
   long arrays_left = 0;  // arrays it made, did not return, left to the host
   long allocations = 0;  // host allocations: mxMalloc and mxCreate*
-  std::size_t largest_malloc = 0;  // bytes
   // The most host memory (mxMalloc blocks and the data of arrays made)
   // the call held at once, in bytes.
   std::size_t peak_bytes = 0;
