@@ -115,15 +115,16 @@ bool to_native(const char* path, native_path* native) {
 }
 
 // Opens without blocking (a FIFO's open would wait for its other end),
-// then makes the descriptor blocking again for the stream.
+// then makes the descriptor blocking again for the stream. O_NONBLOCK is
+// the only file status flag the open sets, so clearing them all clears
+// it, without first asking for them.
 int open_descriptor(native_path path, int flags) {
   int fd = -1;
   do {
     fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
-  const int status = fcntl(fd, F_GETFL);
-  if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+  if (fcntl(fd, F_SETFL, 0) == -1) {
     close(fd);
     return -1;
   }

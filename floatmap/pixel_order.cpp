@@ -252,6 +252,46 @@ inline void deinterleave_block(const float* in, std::size_t in_stride,
 
 #endif
 
+// Interleaved strips larger than this are written around the caches (on
+// x86-64, with non-temporal stores): they leave the caches before anything
+// reads them again, and a store through the caches first reads each line
+// it fills from memory; measured 5 to 10 % less time for whole images.
+// Smaller ones, such as the span a save writes and then hands to the file
+// at once, stay in the caches. The planar side of a deinterleave is not
+// streamed: its runs of 64 samples, H floats apart, seldom start on a
+// 16-byte boundary, and streamed it took up to 15 % longer.
+constexpr std::size_t stream_bytes = std::size_t{16} << 20;
+
+#if defined(FLOATMAP_SSE2)
+constexpr bool can_stream = true;
+
+// n floats from in to out with non-temporal stores: single floats up to
+// out's first 16-byte boundary and after its last, four at a time
+// between, so every line is filled whole in the write-combining buffers.
+inline void stream_run(float* out, const float* in, std::size_t n) {
+  auto one = [](float* to, const float* from) {
+    _mm_stream_si32(reinterpret_cast<int*>(to),
+                    _mm_cvtsi128_si32(_mm_castps_si128(_mm_load_ss(from))));
+  };
+  std::size_t i = 0;
+  for (; i < n && (reinterpret_cast<std::uintptr_t>(out + i) & 15) != 0; ++i) {
+    one(out + i, in + i);
+  }
+  for (; i + 4 <= n; i += 4) _mm_stream_ps(out + i, _mm_loadu_ps(in + i));
+  for (; i < n; ++i) one(out + i, in + i);
+}
+
+// Orders the non-temporal stores before whatever follows the conversion.
+inline void end_streams() { _mm_sfence(); }
+#else
+// Elsewhere every store goes through the caches.
+constexpr bool can_stream = false;
+inline void stream_run(float* out, const float* in, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) put(out + i, in + i);
+}
+inline void end_streams() {}
+#endif
+
 // Where a tile lies: in the image (planar side) and in the strip.
 struct tile_place {
   std::size_t height, plane;  // the image's: H and H * W
@@ -270,21 +310,30 @@ struct planar_view {
 
 // Moves a tile between planar samples and the strip: blocks of 4 x 4,
 // then the ragged last columns and rows pixel by pixel. to_strip says
-// which way.
-template <bool to_strip>
+// which way; streaming (to the strip only), that each four rows of blocks
+// are staged in a small buffer and streamed to the strip from there.
+template <bool to_strip, bool streaming>
 void move_tile(const planar_view& v, float* strip, const tile_place& t) {
+  static_assert(to_strip || !streaming, "only the strip is streamed");
   const std::size_t rows4 = t.rows & ~std::size_t{3};
   const std::size_t cols4 = t.columns & ~std::size_t{3};
+  alignas(16) float staged[4 * 3 * tile_cols];  // four rows of the tile
   for (std::size_t a = 0; a < (to_strip ? rows4 : cols4); a += 4) {
     for (std::size_t b = 0; b < (to_strip ? cols4 : rows4); b += 4) {
       const std::size_t i = to_strip ? a : b, j = to_strip ? b : a;
       float* s = strip + i * t.stride + 3 * j;
       float* l = v.at + j * v.column + i;
-      if (to_strip) {
+      if (streaming) {
+        interleave_block(staged + 3 * j, 3 * tile_cols, l, v.column, v.plane);
+      } else if (to_strip) {
         interleave_block(s, t.stride, l, v.column, v.plane);
       } else {
         deinterleave_block(s, t.stride, l, v.column, v.plane);
       }
+    }
+    for (std::size_t q = 0; streaming && q < 4; ++q) {
+      stream_run(strip + (a + q) * t.stride, staged + q * 3 * tile_cols,
+                 3 * cols4);
     }
   }
   for (std::size_t i = 0; i < t.rows; ++i) {
@@ -316,13 +365,13 @@ inline void prefetch_ahead(const T* run, std::size_t samples,
     const char* line = reinterpret_cast<const char*>(ahead + b);
 #if defined(__GNUC__)
     if (for_writing) {
-      __builtin_prefetch(line, 1);
+      __builtin_prefetch(line, 1, 2);
     } else {
-      __builtin_prefetch(line, 0);
+      __builtin_prefetch(line, 0, 2);
     }
 #elif defined(FLOATMAP_SSE2)
     (void)for_writing;
-    _mm_prefetch(line, _MM_HINT_T0);
+    _mm_prefetch(line, _MM_HINT_T1);
 #else
     (void)for_writing;
     (void)line;
@@ -332,7 +381,7 @@ inline void prefetch_ahead(const T* run, std::size_t samples,
 
 // Samples of any type go through local, converted to float as they are
 // copied in; the blocks then transpose within it.
-template <typename T>
+template <bool streaming, typename T>
 void interleave_tile(float* strip, const T* planar, const tile_place& t) {
   alignas(16) float local[3 * tile_plane];
   for (std::size_t k = 0; k < 3; ++k) {
@@ -342,7 +391,8 @@ void interleave_tile(float* strip, const T* planar, const tile_place& t) {
       copy_run(local + k * tile_plane + j * tile_rows, run, t.rows);
     }
   }
-  move_tile<true>(planar_view{local, tile_rows, tile_plane}, strip, t);
+  move_tile<true, streaming>(planar_view{local, tile_rows, tile_plane}, strip,
+                             t);
 }
 
 // The image itself is written in place, blocks down each group of four
@@ -356,7 +406,7 @@ void deinterleave_tile(float* strip, float* planar, const tile_place& t) {
       prefetch_ahead(at + k * t.plane + j * t.height, t.ahead, true);
     }
   }
-  move_tile<false>(planar_view{at, t.height, t.plane}, strip, t);
+  move_tile<false, false>(planar_view{at, t.height, t.plane}, strip, t);
 }
 
 constexpr std::size_t block_rows = 256;
@@ -419,9 +469,21 @@ void interleave_plane_span(float* strip, const T* planar, std::size_t height,
     }
     return;
   }
-  for_each_tile(height, width, span, [&](std::size_t at, const tile_place& t) {
-    interleave_tile(strip + at, planar, t);
-  });
+  // Streamed where the strip is large: a whole image rather than the
+  // strip of a save.
+  if (can_stream &&
+      span.rows * span.columns * 3 * sizeof(float) > stream_bytes) {
+    for_each_tile(height, width, span,
+                  [&](std::size_t at, const tile_place& t) {
+                    interleave_tile<true>(strip + at, planar, t);
+                  });
+    end_streams();
+  } else {
+    for_each_tile(height, width, span,
+                  [&](std::size_t at, const tile_place& t) {
+                    interleave_tile<false>(strip + at, planar, t);
+                  });
+  }
 }
 
 void deinterleave_pixel_span(float* planar, const float* strip,

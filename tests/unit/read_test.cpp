@@ -106,17 +106,17 @@ TEST(ReadFloatMap, FileChangedSinceProbeIsReportedAsChanged) {
   }
 }
 
-// The strip shape: whole rows up to a strip, in whole 64-row tiles where
-// a strip holds them; part of one row where one row is longer.
+// The span shape: whole rows up to a span, in whole 64-row tiles where
+// a span holds them; part of one row where one row is longer.
 TEST(StripShape, WholeRowsOrPartOfOne) {
-  const std::size_t strip_pixels = float_map_strip_bytes / 12;
+  const std::size_t strip_pixels = float_map_span_bytes / 12;
   struct shape_case {
     std::size_t height, width, rows, columns;
   } cases[] = {
       {0, 5, 0, 0},
       {5, 0, 0, 0},
       {3, 2, 3, 2},
-      {100000, 4096, 128, 4096},
+      {100000, 4096, 64, 4096},
       {100000, strip_pixels / 10, 10, strip_pixels / 10},
       {2, strip_pixels, 1, strip_pixels},
       {2, strip_pixels + 1, 1, strip_pixels},
@@ -125,7 +125,8 @@ TEST(StripShape, WholeRowsOrPartOfOne) {
     const float_map_strips shape = float_map_strip_shape(c.height, c.width);
     EXPECT_EQ(shape.rows, c.rows) << c.height << " x " << c.width;
     EXPECT_EQ(shape.columns, c.columns) << c.height << " x " << c.width;
-    EXPECT_LE(float_map_strip_floats(shape) * 4, float_map_strip_bytes);
+    EXPECT_LE(float_map_strip_floats(c.height, c.width, shape) * 4,
+              float_map_strip_bytes);
   }
 }
 
@@ -147,7 +148,7 @@ TEST(Spans, AnyShapeWritesAndReadsThePayloadInOrder) {
   };
   const float_map_strips shapes[] = {{1, 1}, {1, 3}, {2, 7}, {3, 7}, {5, 7}};
   for (const float_map_strips& shape : shapes) {
-    std::vector<float> strip(float_map_strip_floats(shape));
+    std::vector<float> strip(float_map_strip_floats(h, w, shape));
     // The source copies each span out of payload into the strip.
     const copy_out from{&payload, nullptr, w};
     const float_map_source source{
@@ -207,7 +208,7 @@ TEST(Spans, FileWrittenDuringTheReadIsChanged) {
   put_file(path, file);
   float_map_layout layout{};
   ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_read::ok);
-  std::vector<float> strip(9);
+  std::vector<float> strip(float_map_strip_floats(4, 3, {1, 3}));
   EXPECT_EQ(read_float_map_file(path.c_str(), layout, strip.data(),
                                 float_map_strips{1, 3}, sink),
             float_map_read::changed);

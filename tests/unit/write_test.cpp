@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "floatmap.h"
 #include "test_support.h"
+
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -86,6 +91,47 @@ TEST_F(WriteFloatMap, FullDiskFailsSmallAndLargeImages) {
   }
   const float none[1] = {0};
   EXPECT_FALSE(write_float_map("/dev/full", none, 0, 0)) << "header only";
+}
+
+// A write that fails after the payload has begun is reported, and the
+// source is asked for no more than the span after the one that failed:
+// the span written beside the next one's layout does not hide the loss.
+// The file is cut off by the file size limit, with its signal ignored, so
+// that each write past the limit fails with EFBIG.
+TEST_F(WriteFloatMap, WriteFailingMidPayloadStopsTheSpans) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "needs a file size limit (setrlimit), which Windows lacks";
+#else
+  const std::size_t h = 64, w = 4;  // 64 spans of one row, 48 bytes each
+  const std::string path = temp_path("cut.pfm");
+  struct counted {
+    std::vector<float> row;
+    int calls;
+  } state{std::vector<float>(w * 3, 1.0f), 0};
+  const float_map_source source{
+      [](const void* context, float*, const pixel_span&) {
+        auto* s = static_cast<counted*>(const_cast<void*>(context));
+        ++s->calls;
+        return static_cast<const float*>(s->row.data());
+      },
+      &state};
+  const float_map_strips shape{1, w};
+  std::vector<float> strip(float_map_strip_floats(h, w, shape));
+  struct rlimit before {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit cut = before;
+  cut.rlim_cur = float_map_header(w, h).size() + 10 * w * 12;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cut), 0);
+  const bool written =
+      write_float_map_spans(path.c_str(), h, w, source, strip.data(), shape);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_GE(state.calls, 11) << "the spans within the limit were laid out";
+  EXPECT_LE(state.calls, 12) << "spans went on after the failed write";
+  EXPECT_EQ(file_bytes(path).size(), cut.rlim_cur) << "the partial file stays";
+#endif
 }
 
 TEST_F(WriteFloatMap, DirectoryPathFails) {
