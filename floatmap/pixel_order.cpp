@@ -21,19 +21,22 @@
 //   transpose then runs within local, whose fixed strides never crowd a
 //   set, and writes tile_rows runs of tile_cols pixels (384 bytes, six
 //   whole lines) along the interleaved rows;
-// - deinterleaving writes the planar side in place, 4 x 4 blocks down each
-//   group of four columns, so the four blocks that complete a planar line
-//   follow one another while it is held; the interleaved side is read in
-//   whole runs as above.
+// - deinterleaving a large image, the reverse: the tile is laid out in
+//   local from whole runs of the strip, and each planar run then written
+//   whole; a small one is written in place, 4 x 4 blocks down each group
+//   of four columns, so the four blocks that complete a planar line
+//   follow one another while it is held.
 // Power-of-two sizes thus take no longer per pixel than others. Tiles are
 // grouped in blocks of block_rows x block_cols pixels, whose few hundred
-// pages stay in the TLB while the block is done, and the planar runs of
-// the tile after next are prefetched.
+// pages stay in the TLB while the block is done, and the runs of the tile
+// after next are prefetched. Large destinations are written around the
+// caches (stream_bytes).
 //
 // The 4 x 4 pixel blocks are transposed and interleaved whole. One block
 // function per direction, the two with the same parameters, on every
 // route (simd_route.h chooses):
-// - on x86-64, SSE2 registers;
+// - on x86-64, SSE2 registers, with non-temporal stores where a strip is
+//   streamed;
 // - on ARM64, NEON registers, with vld3q/vst3q doing the three-way split
 //   and merge;
 // - everywhere else plain C++ over fixed-size arrays, which compilers turn
@@ -98,74 +101,52 @@ inline void copy_run(float* out, const T* in, std::size_t n) {
 //   floats apart, planes plane floats apart.
 // - deinterleave_block is its reverse: from four runs, in_stride apart,
 //   into planar samples at out.
+// The four runs are a 4 x 12 matrix whose column 3 * j + k is the planar
+// vector of rows i .. i + 3 in column j of plane k. So four such vectors
+// in that order, transposed as a 4 x 4 block, are the next four floats of
+// each run: three transposes move a whole block, with no shuffle for the
+// three-way interleave (a third of the shuffles of transposing each plane
+// and then interleaving). Sample c of a run comes from plane c % 3 of
+// column c / 3.
+// With stream set, interleave_block writes its runs with non-temporal
+// stores, which need out and out_stride to keep every run on a 16-byte
+// boundary.
 
 #if defined(FLOATMAP_SSE2)
 
-// Columns j .. j + 3 of rows i .. i + 3 of one plane, as four row vectors.
-inline void load_rows(const float* plane, std::size_t col, __m128 row[4]) {
-  row[0] = _mm_loadu_ps(plane);
-  row[1] = _mm_loadu_ps(plane + col);
-  row[2] = _mm_loadu_ps(plane + 2 * col);
-  row[3] = _mm_loadu_ps(plane + 3 * col);
-  _MM_TRANSPOSE4_PS(row[0], row[1], row[2], row[3]);
-}
-
-// Four pixels given as channel vectors, stored as twelve interleaved floats.
-inline void store_pixels(float* out, __m128 r, __m128 g, __m128 b) {
-  const __m128 rg_lo = _mm_unpacklo_ps(r, g);  // r0 g0 r1 g1
-  const __m128 rg_hi = _mm_unpackhi_ps(r, g);  // r2 g2 r3 g3
-  const __m128 b0r1 =
-      _mm_shuffle_ps(b, r, _MM_SHUFFLE(1, 1, 0, 0));  // b0 b0 r1 r1
-  const __m128 g1b1 =
-      _mm_shuffle_ps(g, b, _MM_SHUFFLE(1, 1, 1, 1));  // g1 g1 b1 b1
-  const __m128 b2r3 =
-      _mm_shuffle_ps(b, r, _MM_SHUFFLE(3, 3, 2, 2));  // b2 b2 r3 r3
-  const __m128 g3b3 =
-      _mm_shuffle_ps(g, b, _MM_SHUFFLE(3, 3, 3, 3));  // g3 g3 b3 b3
-  _mm_storeu_ps(out, _mm_shuffle_ps(rg_lo, b0r1, _MM_SHUFFLE(2, 0, 1, 0)));
-  _mm_storeu_ps(out + 4, _mm_shuffle_ps(g1b1, rg_hi, _MM_SHUFFLE(1, 0, 2, 0)));
-  _mm_storeu_ps(out + 8, _mm_shuffle_ps(b2r3, g3b3, _MM_SHUFFLE(2, 0, 2, 0)));
-}
-
-// Twelve interleaved floats split into the channel vectors of four pixels.
-inline void load_pixels(const float* in, __m128* r, __m128* g, __m128* b) {
-  const __m128 a = _mm_loadu_ps(in);      // r0 g0 b0 r1
-  const __m128 m = _mm_loadu_ps(in + 4);  // g1 b1 r2 g2
-  const __m128 z = _mm_loadu_ps(in + 8);  // b2 r3 g3 b3
-  const __m128 r2r3 = _mm_shuffle_ps(m, z, _MM_SHUFFLE(1, 1, 2, 2));
-  *r = _mm_shuffle_ps(a, r2r3, _MM_SHUFFLE(2, 0, 3, 0));
-  const __m128 g0g1 = _mm_shuffle_ps(a, m, _MM_SHUFFLE(0, 0, 1, 1));
-  const __m128 g2g3 = _mm_shuffle_ps(m, z, _MM_SHUFFLE(2, 2, 3, 3));
-  *g = _mm_shuffle_ps(g0g1, g2g3, _MM_SHUFFLE(2, 0, 2, 0));
-  const __m128 b0b1 = _mm_shuffle_ps(a, m, _MM_SHUFFLE(1, 1, 2, 2));
-  const __m128 b2b3 = _mm_shuffle_ps(z, z, _MM_SHUFFLE(3, 3, 0, 0));
-  *b = _mm_shuffle_ps(b0b1, b2b3, _MM_SHUFFLE(2, 0, 2, 0));
-}
-
+template <bool stream = false>
 inline void interleave_block(float* out, std::size_t out_stride,
                              const float* in, std::size_t col,
                              std::size_t plane) {
-  __m128 red[4], green[4], blue[4];
-  load_rows(in, col, red);
-  load_rows(in + plane, col, green);
-  load_rows(in + 2 * plane, col, blue);
-  for (int i = 0; i < 4; ++i) {
-    store_pixels(out + i * out_stride, red[i], green[i], blue[i]);
+  for (std::size_t g = 0; g < 3; ++g) {
+    __m128 v[4];
+    for (std::size_t m = 0; m < 4; ++m) {
+      const std::size_t c = 4 * g + m;
+      v[m] = _mm_loadu_ps(in + c % 3 * plane + c / 3 * col);
+    }
+    _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]);
+    for (std::size_t q = 0; q < 4; ++q) {
+      if (stream) {
+        _mm_stream_ps(out + q * out_stride + 4 * g, v[q]);
+      } else {
+        _mm_storeu_ps(out + q * out_stride + 4 * g, v[q]);
+      }
+    }
   }
 }
 
 inline void deinterleave_block(const float* in, std::size_t in_stride,
                                float* out, std::size_t col, std::size_t plane) {
-  __m128 red[4], green[4], blue[4];
-  for (int i = 0; i < 4; ++i) {
-    load_pixels(in + i * in_stride, &red[i], &green[i], &blue[i]);
-  }
-  __m128* planes[3] = {red, green, blue};
-  for (int k = 0; k < 3; ++k) {
-    __m128* v = planes[k];
+  for (std::size_t g = 0; g < 3; ++g) {
+    __m128 v[4];
+    for (std::size_t q = 0; q < 4; ++q) {
+      v[q] = _mm_loadu_ps(in + q * in_stride + 4 * g);
+    }
     _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]);
-    float* column = out + k * plane;
-    for (int j = 0; j < 4; ++j) _mm_storeu_ps(column + j * col, v[j]);
+    for (std::size_t m = 0; m < 4; ++m) {
+      const std::size_t c = 4 * g + m;
+      _mm_storeu_ps(out + c % 3 * plane + c / 3 * col, v[m]);
+    }
   }
 }
 
@@ -182,6 +163,7 @@ inline void transpose4(float32x4_t v[4]) {
 }
 
 // vst3q writes each row's four pixels interleaved.
+template <bool stream = false>
 inline void interleave_block(float* out, std::size_t out_stride,
                              const float* in, std::size_t col,
                              std::size_t plane) {
@@ -217,6 +199,7 @@ inline void deinterleave_block(const float* in, std::size_t in_stride,
 
 #else  // the portable route
 
+template <bool stream = false>
 inline void interleave_block(float* out, std::size_t out_stride,
                              const float* in, std::size_t col,
                              std::size_t plane) {
@@ -252,14 +235,13 @@ inline void deinterleave_block(const float* in, std::size_t in_stride,
 
 #endif
 
-// Interleaved strips larger than this are written around the caches (on
-// x86-64, with non-temporal stores): they leave the caches before anything
-// reads them again, and a store through the caches first reads each line
-// it fills from memory; measured 5 to 10 % less time for whole images.
-// Smaller ones, such as the span a save writes and then hands to the file
-// at once, stay in the caches. The planar side of a deinterleave is not
-// streamed: its runs of 64 samples, H floats apart, seldom start on a
-// 16-byte boundary, and streamed it took up to 15 % longer.
+// Destinations larger than this are written around the caches (on
+// x86-64, with non-temporal stores): the strip of an interleave, the
+// image of a deinterleave. They leave the caches before anything reads
+// them again, and a store through the caches first reads each line it
+// fills from memory: measured a third less time for whole images in both
+// directions. Smaller ones, such as the span a save writes and then hands
+// to the file at once, stay in the caches.
 constexpr std::size_t stream_bytes = std::size_t{16} << 20;
 
 #if defined(FLOATMAP_SSE2)
@@ -299,6 +281,8 @@ struct tile_place {
   std::size_t rows, columns;  // at most tile_rows x tile_cols
   std::size_t stride;         // floats from one strip row to the next
   std::size_t ahead;          // samples from a run to the one to prefetch
+  std::size_t strip_ahead;    // floats from a strip row to the one to
+                              // prefetch, or 0 for none
 };
 
 // Planar samples as a tile sees them: sample (i, j) of plane k of the
@@ -310,20 +294,31 @@ struct planar_view {
 
 // Moves a tile between planar samples and the strip: blocks of 4 x 4,
 // then the ragged last columns and rows pixel by pixel. to_strip says
-// which way; streaming (to the strip only), that each four rows of blocks
-// are staged in a small buffer and streamed to the strip from there.
-template <bool to_strip, bool streaming>
+// which way. rows_first takes the blocks along each four strip rows in
+// turn, which reads or writes the strip in whole runs; else down each four
+// columns, which completes each planar line while it is held (for the
+// image written in place). streaming (to the strip only) writes the
+// blocks with non-temporal stores: straight into the strip where its runs
+// start on 16-byte boundaries, else staged four rows at a time in a small
+// buffer and streamed from there.
+template <bool to_strip, bool rows_first, bool streaming>
 void move_tile(const planar_view& v, float* strip, const tile_place& t) {
-  static_assert(to_strip || !streaming, "only the strip is streamed");
+  static_assert(to_strip || !streaming, "only the strip is streamed here");
+  static_assert(rows_first || !streaming, "streaming goes row by row");
   const std::size_t rows4 = t.rows & ~std::size_t{3};
   const std::size_t cols4 = t.columns & ~std::size_t{3};
+  const bool aligned =
+      ((reinterpret_cast<std::uintptr_t>(strip) | t.stride * sizeof(float)) &
+       15) == 0;
   alignas(16) float staged[4 * 3 * tile_cols];  // four rows of the tile
-  for (std::size_t a = 0; a < (to_strip ? rows4 : cols4); a += 4) {
-    for (std::size_t b = 0; b < (to_strip ? cols4 : rows4); b += 4) {
-      const std::size_t i = to_strip ? a : b, j = to_strip ? b : a;
+  for (std::size_t a = 0; a < (rows_first ? rows4 : cols4); a += 4) {
+    for (std::size_t b = 0; b < (rows_first ? cols4 : rows4); b += 4) {
+      const std::size_t i = rows_first ? a : b, j = rows_first ? b : a;
       float* s = strip + i * t.stride + 3 * j;
       float* l = v.at + j * v.column + i;
-      if (streaming) {
+      if (streaming && aligned) {
+        interleave_block<true>(s, t.stride, l, v.column, v.plane);
+      } else if (streaming) {
         interleave_block(staged + 3 * j, 3 * tile_cols, l, v.column, v.plane);
       } else if (to_strip) {
         interleave_block(s, t.stride, l, v.column, v.plane);
@@ -331,7 +326,7 @@ void move_tile(const planar_view& v, float* strip, const tile_place& t) {
         deinterleave_block(s, t.stride, l, v.column, v.plane);
       }
     }
-    for (std::size_t q = 0; streaming && q < 4; ++q) {
+    for (std::size_t q = 0; streaming && !aligned && q < 4; ++q) {
       stream_run(strip + (a + q) * t.stride, staged + q * 3 * tile_cols,
                  3 * cols4);
     }
@@ -351,18 +346,13 @@ void move_tile(const planar_view& v, float* strip, const tile_place& t) {
   }
 }
 
-// Asks for the planar run of a tile still to come (t.ahead samples on)
-// before this one is copied. The runs of a tile lie H floats apart, a
-// pattern the hardware prefetchers do not follow across so many columns;
-// measured 10 to 20 % less time in both directions. A hint only: a run
-// past the image is never touched, and an address is all that is formed.
-template <typename T>
-inline void prefetch_ahead(const T* run, std::size_t samples,
+// A hint to fetch bytes bytes from address on into the caches (L2), to
+// read them, or to write them. The address is only formed, never
+// dereferenced, so one past the image is harmless.
+inline void prefetch_bytes(std::uintptr_t address, std::size_t bytes,
                            bool for_writing) {
-  const std::uintptr_t ahead =
-      reinterpret_cast<std::uintptr_t>(run) + samples * sizeof(T);
-  for (std::size_t b = 0; b < tile_rows * sizeof(T); b += 64) {
-    const char* line = reinterpret_cast<const char*>(ahead + b);
+  for (std::size_t b = 0; b < bytes; b += 64) {
+    const char* line = reinterpret_cast<const char*>(address + b);
 #if defined(__GNUC__)
     if (for_writing) {
       __builtin_prefetch(line, 1, 2);
@@ -379,8 +369,21 @@ inline void prefetch_ahead(const T* run, std::size_t samples,
   }
 }
 
+// Asks for the planar run of a tile still to come (t.ahead samples on)
+// before this one is copied. The runs of a tile lie H floats apart, a
+// pattern the hardware prefetchers do not follow across so many columns;
+// measured 10 to 20 % less time in both directions. Into L2 rather than
+// L1, which holds the tile being moved.
+template <typename T>
+inline void prefetch_ahead(const T* run, std::size_t samples,
+                           bool for_writing) {
+  prefetch_bytes(reinterpret_cast<std::uintptr_t>(run) + samples * sizeof(T),
+                 tile_rows * sizeof(T), for_writing);
+}
+
 // Samples of any type go through local, converted to float as they are
-// copied in; the blocks then transpose within it.
+// copied in; the blocks then transpose within it, a row of blocks at a
+// time.
 template <bool streaming, typename T>
 void interleave_tile(float* strip, const T* planar, const tile_place& t) {
   alignas(16) float local[3 * tile_plane];
@@ -391,22 +394,46 @@ void interleave_tile(float* strip, const T* planar, const tile_place& t) {
       copy_run(local + k * tile_plane + j * tile_rows, run, t.rows);
     }
   }
-  move_tile<true, streaming>(planar_view{local, tile_rows, tile_plane}, strip,
-                             t);
+  move_tile<true, true, streaming>(planar_view{local, tile_rows, tile_plane},
+                                   strip, t);
 }
 
-// The image itself is written in place, blocks down each group of four
-// columns: the four blocks that fill a planar cache line follow one
-// another, so each line is completed while it is held. Measured 10 to
-// 20 % faster than through local.
+// Through the caches, the image is written in place, blocks down each
+// group of four columns: the four blocks that fill a planar cache line
+// follow one another, so each line is completed while it is held
+// (measured 10 to 20 % faster than through local). Streaming, the tile is
+// laid out in local a row of blocks at a time, so that each strip line is
+// used up at once, and each planar run then streamed to its place whole:
+// stored straight from the blocks, the twelve runs of four columns would
+// each hold a line open in the write-combining buffers, more than there
+// are (measured three times slower).
+template <bool streaming>
 void deinterleave_tile(float* strip, float* planar, const tile_place& t) {
   float* at = planar + t.column * t.height + t.row;
+  if (!streaming) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      for (std::size_t j = 0; j < t.columns; ++j) {
+        prefetch_ahead(at + k * t.plane + j * t.height, t.ahead, true);
+      }
+    }
+    move_tile<false, false, false>(planar_view{at, t.height, t.plane}, strip,
+                                   t);
+    return;
+  }
+  for (std::size_t i = 0; t.strip_ahead != 0 && i < t.rows; ++i) {
+    prefetch_bytes(reinterpret_cast<std::uintptr_t>(strip + i * t.stride) +
+                       t.strip_ahead * sizeof(float),
+                   3 * t.columns * sizeof(float), false);
+  }
+  alignas(16) float local[3 * tile_plane];
+  move_tile<false, true, false>(planar_view{local, tile_rows, tile_plane},
+                                strip, t);
   for (std::size_t k = 0; k < 3; ++k) {
     for (std::size_t j = 0; j < t.columns; ++j) {
-      prefetch_ahead(at + k * t.plane + j * t.height, t.ahead, true);
+      stream_run(at + k * t.plane + j * t.height,
+                 local + k * tile_plane + j * tile_rows, t.rows);
     }
   }
-  move_tile<false, false>(planar_view{at, t.height, t.plane}, strip, t);
 }
 
 constexpr std::size_t block_rows = 256;
@@ -427,6 +454,10 @@ void for_each_tile(std::size_t height, std::size_t width,
   // same rows of the next columns; measured 5 to 10 % faster in strips
   // than prefetching down.
   t.ahead = span.rows > block_rows ? 2 * tile_rows : tile_cols * height;
+  // The strip rows two tiles down, where the strip is a whole image that
+  // comes from memory; a strip of a load has just been read, and is in
+  // the caches.
+  t.strip_ahead = span.rows > block_rows ? 2 * tile_rows * t.stride : 0;
   for (std::size_t bc = 0; bc < span.columns; bc += block_cols) {
     const std::size_t bc_end =
         span.columns - bc < block_cols ? span.columns : bc + block_cols;
@@ -503,9 +534,20 @@ void deinterleave_pixel_span(float* planar, const float* strip,
   // The tile functions take the strip writable for both directions; this
   // one only reads it.
   float* source = const_cast<float*>(strip);
-  for_each_tile(height, width, span, [&](std::size_t at, const tile_place& t) {
-    deinterleave_tile(source + at, planar, t);
-  });
+  // Streamed where the image is large, even when the span is one strip of
+  // it: a load's later strips push the earlier ones out anyway.
+  if (can_stream && height * width * 3 * sizeof(float) > stream_bytes) {
+    for_each_tile(height, width, span,
+                  [&](std::size_t at, const tile_place& t) {
+                    deinterleave_tile<true>(source + at, planar, t);
+                  });
+    end_streams();
+  } else {
+    for_each_tile(height, width, span,
+                  [&](std::size_t at, const tile_place& t) {
+                    deinterleave_tile<false>(source + at, planar, t);
+                  });
+  }
 }
 
 // Every sample type: bool, and the numeric types real and complex.

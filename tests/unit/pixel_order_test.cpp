@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -101,6 +102,36 @@ TEST(PixelOrder, SingleMatchesReferenceAndRoundTripsBitForBit) {
     std::vector<float> back(h * w * 3);
     deinterleave_pixels(back.data(), interleaved.data(), h, w);
     EXPECT_TRUE(same_bits(back, planar)) << h << " x " << w;
+  }
+}
+
+// Images of more than 16 MiB are written around the caches: the
+// interleaved strip straight from the blocks where its rows start on
+// 16-byte boundaries (a width divisible by 4) and through a staging
+// buffer where they do not; the planar image a run at a time, at any
+// alignment of the runs (an odd height), for a whole image and for spans
+// of rows as a load converts them.
+TEST(PixelOrder, LargeImagesConvertTheSameBits) {
+  const std::pair<std::size_t, std::size_t> large[] = {{1025, 1400},
+                                                       {1183, 1191}};
+  unsigned seed = 100;
+  for (auto [h, w] : large) {
+    ASSERT_GT(h * w * 3 * sizeof(float), std::size_t{16} << 20);
+    const std::vector<float> planar = random_floats(h * w * 3, seed++);
+    std::vector<float> interleaved(h * w * 3);
+    interleave_planes(interleaved.data(), planar.data(), h, w);
+    EXPECT_TRUE(same_bits(interleaved, reference_interleave(planar, h, w)))
+        << h << " x " << w;
+    std::vector<float> back(h * w * 3);
+    deinterleave_pixels(back.data(), interleaved.data(), h, w);
+    EXPECT_TRUE(same_bits(back, planar)) << h << " x " << w;
+    std::vector<float> by_spans(h * w * 3);
+    for (std::size_t r = 0; r < h; r += 64) {
+      const pixel_span span{r, std::min<std::size_t>(64, h - r), 0, w};
+      deinterleave_pixel_span(by_spans.data(), &interleaved[r * w * 3], h, w,
+                              span);
+    }
+    EXPECT_TRUE(same_bits(by_spans, planar)) << h << " x " << w << " by spans";
   }
 }
 
