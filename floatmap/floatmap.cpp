@@ -13,10 +13,13 @@
 
 // libstdc++ has std::thread only where it has a thread library (not in
 // MinGW-w64 built for win32 threads before GCC 13); elsewhere every
-// C++11 library has it.
-#if defined(__GLIBCXX__) && !defined(_GLIBCXX_HAS_GTHREADS)
+// C++11 library has it. FLOATMAP_ONE_THREAD builds without it anywhere,
+// so that the tests can run that build too.
+#if defined(__GLIBCXX__) && !defined(_GLIBCXX_HAS_GTHREADS) && \
+    !defined(FLOATMAP_ONE_THREAD)
 #define FLOATMAP_ONE_THREAD 1
-#else
+#endif
+#if !defined(FLOATMAP_ONE_THREAD)
 #include <condition_variable>
 #include <mutex>
 #include <system_error>

@@ -40,6 +40,8 @@ TEST(PixelBuffer, CarvedFromTheGivenAllocatorAndGivenBackWhole) {
     const auto* block = static_cast<unsigned char*>(*counting::blocks.begin());
     const auto* first = reinterpret_cast<unsigned char*>(pixels);
     EXPECT_GT(first, block) << count;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 64, 0u)
+        << count << ": not on a cache line";
     EXPECT_LE(first + count * sizeof(float), block + counting::last_request)
         << count;
     for (std::size_t i = 0; i < count; ++i) pixels[i] = 1.0f;
