@@ -12,10 +12,11 @@
 #include "file_path.h"
 
 // libstdc++ has std::thread only where it has a thread library (not in
-// MinGW-w64 built for win32 threads before GCC 13); elsewhere every
-// C++11 library has it. FLOATMAP_ONE_THREAD builds without it anywhere,
-// so that the tests can run that build too.
-#if defined(__GLIBCXX__) && !defined(_GLIBCXX_HAS_GTHREADS) && \
+// MinGW-w64 built for win32 threads before GCC 13), libc++ unless built
+// without; elsewhere every C++11 library has it. FLOATMAP_ONE_THREAD builds
+// without it anywhere, so that the tests can run that build too.
+#if ((defined(__GLIBCXX__) && !defined(_GLIBCXX_HAS_GTHREADS)) || \
+     defined(_LIBCPP_HAS_NO_THREADS)) &&                          \
     !defined(FLOATMAP_ONE_THREAD)
 #define FLOATMAP_ONE_THREAD 1
 #endif
