@@ -346,24 +346,33 @@ void move_tile(const planar_view& v, float* strip, const tile_place& t) {
   }
 }
 
-// A hint to fetch bytes bytes from address on into the caches (L2), to
-// read them, or to write them. The address is only formed, never
-// dereferenced, so one past the image is harmless.
+// What a prefetch asks for: lines to read into L2, to read into L1, or
+// to write.
+enum class fetch { read, read_near, write };
+
+// A hint to fetch bytes bytes from address on into the caches. The
+// address is only formed, never dereferenced, so one past the image is
+// harmless.
 inline void prefetch_bytes(std::uintptr_t address, std::size_t bytes,
-                           bool for_writing) {
+                           fetch kind) {
   for (std::size_t b = 0; b < bytes; b += 64) {
     const char* line = reinterpret_cast<const char*>(address + b);
 #if defined(__GNUC__)
-    if (for_writing) {
-      __builtin_prefetch(line, 1, 2);
-    } else {
+    if (kind == fetch::read) {
       __builtin_prefetch(line, 0, 2);
+    } else if (kind == fetch::read_near) {
+      __builtin_prefetch(line, 0, 3);
+    } else {
+      __builtin_prefetch(line, 1, 2);
     }
 #elif defined(FLOATMAP_SSE2)
-    (void)for_writing;
-    _mm_prefetch(line, _MM_HINT_T1);
+    if (kind == fetch::read_near) {
+      _mm_prefetch(line, _MM_HINT_T0);
+    } else {
+      _mm_prefetch(line, _MM_HINT_T1);
+    }
 #else
-    (void)for_writing;
+    (void)kind;
     (void)line;
 #endif
   }
@@ -372,13 +381,18 @@ inline void prefetch_bytes(std::uintptr_t address, std::size_t bytes,
 // Asks for the planar run of a tile still to come (t.ahead samples on)
 // before this one is copied. The runs of a tile lie H floats apart, a
 // pattern the hardware prefetchers do not follow across so many columns;
-// measured 10 to 20 % less time in both directions. Into L2 rather than
-// L1, which holds the tile being moved.
+// measured 10 to 20 % less time in both directions. Runs of floats go
+// into L2, beside the tile being moved in L1 (10 % faster than into L1);
+// runs of wider samples, twice the lines, into L1 (a third faster than
+// into L2 for doubles).
 template <typename T>
 inline void prefetch_ahead(const T* run, std::size_t samples,
                            bool for_writing) {
   prefetch_bytes(reinterpret_cast<std::uintptr_t>(run) + samples * sizeof(T),
-                 tile_rows * sizeof(T), for_writing);
+                 tile_rows * sizeof(T),
+                 for_writing                 ? fetch::write
+                 : sizeof(T) > sizeof(float) ? fetch::read_near
+                                             : fetch::read);
 }
 
 // Samples of any type go through local, converted to float as they are
@@ -423,7 +437,7 @@ void deinterleave_tile(float* strip, float* planar, const tile_place& t) {
   for (std::size_t i = 0; t.strip_ahead != 0 && i < t.rows; ++i) {
     prefetch_bytes(reinterpret_cast<std::uintptr_t>(strip + i * t.stride) +
                        t.strip_ahead * sizeof(float),
-                   3 * t.columns * sizeof(float), false);
+                   3 * t.columns * sizeof(float), fetch::read);
   }
   alignas(16) float local[3 * tile_plane];
   move_tile<false, true, false>(planar_view{local, tile_rows, tile_plane},
