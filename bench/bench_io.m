@@ -99,7 +99,7 @@ function bench_io (runs, folder)
       rastsave (img, ours);
       fresh(r) = timed (@() rastload (ours));
     end
-    printf ("1 x 1 load just after its save, once: %.0f us (the clock tick's wait)\n", ...
+    printf ("1 x 1 load just after its save, once: %.0f us (with any wait for the file clock)\n", ...
             1e6 * median (fresh));
   else
     printf ("\nsmall images: not measured, the extensions from before were not built\n");
