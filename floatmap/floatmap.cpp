@@ -315,8 +315,9 @@ bool write_float_map_spans(const char* path, std::size_t height,
   }
   std::FILE* file = open_for_writing(path);
   if (file == nullptr) return false;
-  // Unbuffered, each strip goes to the system in one write, straight
-  // from the strip, instead of in pieces through the stream's buffer.
+  // Unbuffered, each span goes to the system in one write, straight
+  // from the strip buffer, instead of in pieces through the stream's
+  // buffer.
   std::setvbuf(file, nullptr, _IONBF, 0);
   const bool header_ok =
       std::fprintf(file, "PF\n%d\n%d\n-1.000000\n", static_cast<int>(width),

@@ -104,10 +104,10 @@ inline void copy_run(float* out, const T* in, std::size_t n) {
 // The four runs are a 4 x 12 matrix whose column 3 * j + k is the planar
 // vector of rows i .. i + 3 in column j of plane k. So four such vectors
 // in that order, transposed as a 4 x 4 block, are the next four floats of
-// each run: three transposes move a whole block, with no shuffle for the
-// three-way interleave (a third of the shuffles of transposing each plane
-// and then interleaving). Sample c of a run comes from plane c % 3 of
-// column c / 3.
+// each run: on SSE2 three transposes move a whole block, with no shuffle
+// for the three-way interleave (24 shuffles, where transposing each plane
+// and then interleaving took 60). Sample c of a run comes from plane
+// c % 3 of column c / 3.
 // With stream set, interleave_block writes its runs with non-temporal
 // stores, which need out and out_stride to keep every run on a 16-byte
 // boundary.
