@@ -219,6 +219,39 @@ TEST(Spans, FileWrittenDuringTheReadIsChanged) {
       << "left alone, the same file reads whole";
 }
 
+// A read that fails after the payload has begun is reported, though the
+// next span is read beside the sink's work on this one: here the file is
+// cut short from the sink of the first span, so that a later read ends
+// early. The sink sees no span past the last one read whole.
+TEST(Spans, ReadFailingMidPayloadIsABodyError) {
+  scratch_folder scratch;
+  const std::string path = scratch.file("cut.pfm");
+  // Spans of 12 KiB, longer than a stream's buffer, so each is read from
+  // the file itself.
+  const std::size_t w = 1024, h = 8;
+  const std::string header = float_map_header(w, h);
+  put_file(path, header + pixels(h * w * 3));
+  struct cutter {
+    std::string path, keep;
+    int spans;
+  } state{path, header + pixels(2 * w * 3), 0};
+  const float_map_sink sink{[](void* context, const float*, const pixel_span&) {
+                              auto* s = static_cast<cutter*>(context);
+                              if (s->spans++ == 0) put_file(s->path, s->keep);
+                            },
+                            &state};
+  std::FILE* f = std::fopen(native_path(path).string().c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  float_map_layout layout{};
+  ASSERT_EQ(probe_float_map(f, &layout), float_map_read::ok);
+  const float_map_strips shape{1, w};
+  std::vector<float> strip(float_map_strip_floats(h, w, shape));
+  EXPECT_EQ(read_float_map_spans(f, layout, strip.data(), shape, sink),
+            float_map_read::body_error);
+  EXPECT_LE(state.spans, 2) << "spans past the cut reached the sink";
+  std::fclose(f);
+}
+
 // A file whose modification time lies ahead of the clock (copied from a
 // machine whose clock runs ahead, or set by touch) loads, and so does one
 // in the past: only a time in the clock's current tick is waited for,
