@@ -11,22 +11,6 @@
 
 #include "file_path.h"
 
-// libstdc++ has std::thread only where it has a thread library (not in
-// MinGW-w64 built for win32 threads before GCC 13), libc++ unless built
-// without; elsewhere every C++11 library has it. FLOATMAP_ONE_THREAD builds
-// without it anywhere, so that the tests can run that build too.
-#if ((defined(__GLIBCXX__) && !defined(_GLIBCXX_HAS_GTHREADS)) || \
-     defined(_LIBCPP_HAS_NO_THREADS)) &&                          \
-    !defined(FLOATMAP_ONE_THREAD)
-#define FLOATMAP_ONE_THREAD 1
-#endif
-#if !defined(FLOATMAP_ONE_THREAD)
-#include <condition_variable>
-#include <mutex>
-#include <system_error>
-#include <thread>
-#endif
-
 #if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__)
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the payload is read and written in host order, which must "
@@ -72,9 +56,9 @@ bool read_floats(float* pixels, std::size_t count, std::FILE* file) {
 
 float_map_strips float_map_strip_shape(std::size_t height, std::size_t width) {
   if (height == 0 || width == 0) return float_map_strips{0, 0};
-  const std::size_t pixels = float_map_span_bytes / (3 * sizeof(float));
+  const std::size_t pixels = float_map_strip_bytes / (3 * sizeof(float));
   if (width > pixels) return float_map_strips{1, pixels};
-  // Whole tiles of the conversion where a span holds them.
+  // Whole tiles of the conversion where a strip holds them.
   std::size_t rows = pixels / width;
   if (rows >= pixel_tile_rows) rows -= rows % pixel_tile_rows;
   return float_map_strips{rows < height ? rows : height, width};
@@ -82,228 +66,25 @@ float_map_strips float_map_strip_shape(std::size_t height, std::size_t width) {
 
 namespace {
 
-// The spans of the shape over the image, in payload order: how many, and
-// the one at an index. No spans for an empty image or an empty shape.
-struct span_grid {
-  std::size_t height, width;
-  float_map_strips shape;
-  std::size_t across;  // spans per band of rows
-
-  span_grid(std::size_t h, std::size_t w, const float_map_strips& s)
-      : height(h),
-        width(w),
-        shape(s),
-        across(s.columns == 0 ? 0 : (w + s.columns - 1) / s.columns) {}
-
-  // Whether the spans cover the image: an empty shape covers only an
-  // empty image.
-  bool covers() const {
-    return height == 0 || width == 0 || (shape.rows != 0 && across != 0);
-  }
-  std::size_t count() const {
-    if (height == 0 || width == 0 || !covers()) return 0;
-    return (height + shape.rows - 1) / shape.rows * across;
-  }
-  pixel_span at(std::size_t index) const {
-    const std::size_t r = index / across * shape.rows;
-    const std::size_t c = index % across * shape.columns;
-    return pixel_span{r, height - r < shape.rows ? height - r : shape.rows, c,
-                      width - c < shape.columns ? width - c : shape.columns};
-  }
-  // The floats of one span of the shape.
-  std::size_t span_floats() const { return shape.rows * shape.columns * 3; }
-};
-
-// Runs one job at a time on a second thread beside the caller: the file's
-// side of a span while the caller converts the next. A job is
-// run(context), returning whether it succeeded. Where no thread can be
-// started (no thread library, or the system refuses one), each job runs
-// at once on the caller's thread instead: the same work in the same
-// order. No host is ever called from the second thread.
-class io_relay {
- public:
-  using job = bool (*)(void* context);
-
-  io_relay(job run, void* context) : run_(run), context_(context) {
-#if !defined(FLOATMAP_ONE_THREAD)
-    try {
-      worker_ = std::thread(&io_relay::serve, this);
-    } catch (const std::system_error&) {
-      // On the caller's thread, then.
+// Calls move(span) for each span of the shape over the image, in payload
+// order, until one returns false; returns false if one did.
+template <typename Move>
+bool for_each_span(std::size_t height, std::size_t width,
+                   const float_map_strips& shape, Move&& move) {
+  if (height == 0 || width == 0) return true;
+  if (shape.rows == 0 || shape.columns == 0) return false;
+  for (std::size_t r = 0; r < height; r += shape.rows) {
+    const std::size_t rows = height - r < shape.rows ? height - r : shape.rows;
+    for (std::size_t c = 0; c < width; c += shape.columns) {
+      const std::size_t columns =
+          width - c < shape.columns ? width - c : shape.columns;
+      if (!move(pixel_span{r, rows, c, columns})) return false;
     }
-#endif
-  }
-  io_relay(const io_relay&) = delete;
-  io_relay& operator=(const io_relay&) = delete;
-
-  // Waits for the job in hand, then ends the thread.
-  ~io_relay() {
-#if !defined(FLOATMAP_ONE_THREAD)
-    if (worker_.joinable()) {
-      {
-        std::lock_guard<std::mutex> hold(lock_);
-        stopping_ = true;
-      }
-      changed_.notify_all();
-      worker_.join();
-    }
-#endif
-  }
-
-  // Hands the job over; the one before must have been waited for. What
-  // the caller wrote before this call is seen by the job.
-  void start() {
-#if !defined(FLOATMAP_ONE_THREAD)
-    if (worker_.joinable()) {
-      {
-        std::lock_guard<std::mutex> hold(lock_);
-        pending_ = true;
-      }
-      changed_.notify_all();
-      return;
-    }
-#endif
-    result_ = run_(context_);
-  }
-
-  // Whether the job handed over last succeeded (true when there was
-  // none), once it has ended; what it wrote is then seen by the caller.
-  bool wait() {
-#if !defined(FLOATMAP_ONE_THREAD)
-    if (worker_.joinable()) {
-      std::unique_lock<std::mutex> hold(lock_);
-      changed_.wait(hold, [this] { return !pending_; });
-    }
-#endif
-    const bool result = result_;
-    result_ = true;
-    return result;
-  }
-
- private:
-#if !defined(FLOATMAP_ONE_THREAD)
-  void serve() {
-    std::unique_lock<std::mutex> hold(lock_);
-    for (;;) {
-      changed_.wait(hold, [this] { return pending_ || stopping_; });
-      if (!pending_) return;
-      hold.unlock();
-      const bool result = run_(context_);
-      hold.lock();
-      result_ = result;
-      pending_ = false;
-      changed_.notify_all();
-    }
-  }
-
-  std::thread worker_;
-  std::mutex lock_;
-  std::condition_variable changed_;
-  bool pending_ = false;
-  bool stopping_ = false;
-#endif
-  job run_;
-  void* context_;
-  bool result_ = true;
-};
-
-// One block of floats to or from a stream: the relay's job.
-struct block_io {
-  std::FILE* file;
-  float* pixels;
-  std::size_t count;
-};
-bool write_block(void* context) {
-  const auto* io = static_cast<const block_io*>(context);
-  return write_floats(io->pixels, io->count, io->file);
-}
-bool read_block(void* context) {
-  const auto* io = static_cast<const block_io*>(context);
-  return read_floats(io->pixels, io->count, io->file);
-}
-
-// Whether spans take turns in two halves of the strip, each moved to or
-// from the file on the relay while the other is converted: where there is
-// a strip and more than one span.
-bool takes_turns(const float* strip, const span_grid& grid) {
-  return strip != nullptr && grid.count() > 1;
-}
-
-// The payload after the header: the source lays each span out, and the
-// relay writes it while the source lays out the next.
-bool write_payload(std::FILE* file, const span_grid& grid,
-                   const float_map_source& source, float* strip) {
-  if (!grid.covers()) return false;
-  const std::size_t spans = grid.count();
-  if (!takes_turns(strip, grid)) {
-    for (std::size_t i = 0; i < spans; ++i) {
-      const pixel_span span = grid.at(i);
-      const float* pixels = source.pixels(source.context, strip, span);
-      if (!write_floats(pixels, span.rows * span.columns * 3, file)) {
-        return false;
-      }
-    }
-    return true;
-  }
-  block_io io{file, nullptr, 0};
-  io_relay relay(write_block, &io);
-  for (std::size_t i = 0; i < spans; ++i) {
-    const pixel_span span = grid.at(i);
-    float* half = strip + i % 2 * grid.span_floats();
-    const float* pixels = source.pixels(source.context, half, span);
-    if (!relay.wait()) return false;
-    // The writer only reads the block, whichever memory it lies in.
-    io.pixels = const_cast<float*>(pixels);
-    io.count = span.rows * span.columns * 3;
-    relay.start();
-  }
-  return relay.wait();
-}
-
-// The payload after the header: the relay reads each span into the strip
-// while the sink takes the one before.
-bool read_payload(std::FILE* stream, const span_grid& grid, float* strip,
-                  const float_map_sink& sink) {
-  if (!grid.covers()) return false;
-  const std::size_t spans = grid.count();
-  auto hand_over = [&](float* pixels, const pixel_span& span) {
-    if (sink.pixels != nullptr) sink.pixels(sink.context, pixels, span);
-  };
-  if (!takes_turns(strip, grid)) {
-    for (std::size_t i = 0; i < spans; ++i) {
-      const pixel_span span = grid.at(i);
-      if (!read_floats(strip, span.rows * span.columns * 3, stream)) {
-        return false;
-      }
-      hand_over(strip, span);
-    }
-    return true;
-  }
-  const pixel_span first = grid.at(0);
-  block_io io{stream, strip, first.rows * first.columns * 3};
-  io_relay relay(read_block, &io);
-  relay.start();
-  for (std::size_t i = 0; i < spans; ++i) {
-    if (!relay.wait()) return false;
-    float* half = io.pixels;
-    if (i + 1 < spans) {
-      const pixel_span next = grid.at(i + 1);
-      io.pixels = strip + (i + 1) % 2 * grid.span_floats();
-      io.count = next.rows * next.columns * 3;
-      relay.start();
-    }
-    hand_over(half, grid.at(i));
   }
   return true;
 }
 
 }  // namespace
-
-std::size_t float_map_strip_floats(std::size_t height, std::size_t width,
-                                   const float_map_strips& shape) {
-  const span_grid grid(height, width, shape);
-  return grid.span_floats() * (grid.count() > 1 ? 2 : 1);
-}
 
 bool write_float_map_spans(const char* path, std::size_t height,
                            std::size_t width, const float_map_source& source,
@@ -315,16 +96,18 @@ bool write_float_map_spans(const char* path, std::size_t height,
   }
   std::FILE* file = open_for_writing(path);
   if (file == nullptr) return false;
-  // Unbuffered, each span goes to the system in one write, straight
-  // from the strip buffer, instead of in pieces through the stream's
-  // buffer.
+  // Unbuffered, each strip goes to the system in one write, straight
+  // from the strip, instead of in pieces through the stream's buffer.
   std::setvbuf(file, nullptr, _IONBF, 0);
   const bool header_ok =
       std::fprintf(file, "PF\n%d\n%d\n-1.000000\n", static_cast<int>(width),
                    static_cast<int>(height)) > 0;
   const bool payload_ok =
       header_ok &&
-      write_payload(file, span_grid(height, width, shape), source, strip);
+      for_each_span(height, width, shape, [&](const pixel_span& span) {
+        const float* pixels = source.pixels(source.context, strip, span);
+        return write_floats(pixels, span.rows * span.columns * 3, file);
+      });
   // Buffered bytes reach the file only at the close, so its result counts.
   const bool close_ok = std::fclose(file) == 0;
   return header_ok && payload_ok && close_ok;
@@ -480,8 +263,16 @@ float_map_read read_float_map_spans(std::FILE* stream,
     return float_map_read::changed;
   }
   if (!seek_to(stream, layout.offset)) return float_map_read::body_error;
-  const bool whole = read_payload(
-      stream, span_grid(layout.height, layout.width, shape), strip, sink);
+  const bool whole = for_each_span(
+      layout.height, layout.width, shape, [&](const pixel_span& span) {
+        if (!read_floats(strip, span.rows * span.columns * 3, stream)) {
+          return false;
+        }
+        if (sink.pixels != nullptr) {
+          sink.pixels(sink.context, strip, span);
+        }
+        return true;
+      });
   return whole ? float_map_read::ok : float_map_read::body_error;
 }
 
@@ -561,9 +352,7 @@ float_map_read load_once(const char* path,
   if (result != float_map_read::ok) return result;
   const float_map_strips shape =
       float_map_strip_shape(layout.height, layout.width);
-  float* strip =
-      memory.strip(memory.context,
-                   float_map_strip_floats(layout.height, layout.width, shape));
+  float* strip = memory.strip(memory.context, float_map_strip_floats(shape));
   if (strip == nullptr) return float_map_read::no_strip;
   planes image{memory.image(memory.context, layout.height, layout.width),
                layout.height, layout.width};

@@ -45,21 +45,18 @@ constexpr std::size_t float_map_scan_window = 512;
 bool float_map_sample_count(std::size_t height, std::size_t width,
                             std::size_t* count);
 
-// The payload moves between memory and the file a span at a time: spans
-// of whole rows (pixel_order.h), or where one row is longer than a span,
-// spans of part of one row. They pass through the strip buffer, of at most
-// float_map_strip_bytes, which holds two spans where the image has more
-// than one: while a second thread moves one between the buffer and the
-// file, the caller converts the other, so that a call takes about as long
-// as its I/O alone. Each span of at most float_map_span_bytes stays in the
-// processor's caches between its conversion and its I/O, and the buffer is
-// all the memory a call needs beside the image itself, well within 16 MiB
-// of it.
+// The payload moves between memory and the file a strip at a time: spans
+// of whole rows (pixel_order.h), or where one row is longer than a strip,
+// spans of part of one row. A strip of at most float_map_strip_bytes
+// stays in the processor's caches between its conversion and its I/O,
+// and is all the memory a call needs beside the image itself: 8 MiB was
+// measured faster than 4 MiB (each read and write is longer, and the
+// planar side is walked in longer runs), and keeps a call well within
+// 16 MiB of the image.
 constexpr std::size_t float_map_strip_bytes = std::size_t{8} << 20;
-constexpr std::size_t float_map_span_bytes = float_map_strip_bytes / 2;
 
 // The span shape for an image of height x width: rows x columns, where
-// columns is the width unless one row exceeds a span, and then rows is 1.
+// columns is the width unless one row exceeds a strip, and then rows is 1.
 // Both are 0 for an empty image.
 struct float_map_strips {
   std::size_t rows;
@@ -67,12 +64,10 @@ struct float_map_strips {
 };
 float_map_strips float_map_strip_shape(std::size_t height, std::size_t width);
 
-// Floats in the strip buffer for spans of that shape over an image of
-// height x width: two spans, or one where one span is the whole image (at
-// most float_map_strip_bytes / 4 for the shape float_map_strip_shape
-// gives).
-std::size_t float_map_strip_floats(std::size_t height, std::size_t width,
-                                   const float_map_strips& shape);
+// Floats in one strip of that shape (at most float_map_strip_bytes / 4).
+inline std::size_t float_map_strip_floats(const float_map_strips& shape) {
+  return shape.rows * shape.columns * 3;
+}
 
 // Where a writer takes each span's pixels from: source lays them out in
 // strip, in payload order, and returns strip, or returns where they lie
@@ -84,13 +79,12 @@ struct float_map_source {
 };
 
 // Writes the header, then the payload span by span, to path (see
-// file_path.h), creating or truncating the file. strip holds
-// float_map_strip_floats for the given shape. Returns true only when
-// every byte reached the file: header, payload, the final flush and the
-// close. A failure leaves the partial file in place. Dimensions above
-// float_map_max_dimension are refused before the file is opened. The
-// source is called on the caller's thread, in payload order, while the
-// file is open and the span before is being written.
+// file_path.h), creating or truncating the file. strip holds one span of
+// the given shape. Returns true only when every byte reached the file:
+// header, payload, the final flush and the close. A failure leaves the
+// partial file in place. Dimensions above float_map_max_dimension are
+// refused before the file is opened. The source is called while the file
+// is open, in payload order.
 bool write_float_map_spans(const char* path, std::size_t height,
                            std::size_t width, const float_map_source& source,
                            float* strip, const float_map_strips& shape);
@@ -141,12 +135,10 @@ struct float_map_sink {
 };
 
 // Reads the payload that layout describes span by span into strip, which
-// holds float_map_strip_floats for the given shape, handing each to sink
-// on the caller's thread, in payload order, while the next one is read.
-// The file is
-// probed again first; where it no longer gives the same layout, or no
-// longer holds the whole payload, the result is changed and nothing is
-// read.
+// holds one span of the given shape, handing each to sink in payload
+// order. The file is probed again first; where it no longer gives the
+// same layout, or no longer holds the whole payload, the result is
+// changed and nothing is read.
 float_map_read read_float_map_spans(std::FILE* stream,
                                     const float_map_layout& layout,
                                     float* strip, const float_map_strips& shape,

@@ -148,8 +148,7 @@ const entry_error* save_image(const mxArray* image, span_source source,
   std::size_t count = 0;
   if (!float_map_sample_count(height, width, &count)) return &out_of_memory;
   const float_map_strips shape = float_map_strip_shape(height, width);
-  float* strip = allocate_pixels(float_map_strip_floats(height, width, shape),
-                                 host_pixels);
+  float* strip = allocate_pixels(float_map_strip_floats(shape), host_pixels);
   if (strip == nullptr) return &out_of_memory;
   const bool is_sparse = mxIsSparse(image);
   const image_data data{samples_of(image), is_sparse ? mxGetIr(image) : nullptr,

@@ -106,17 +106,17 @@ TEST(ReadFloatMap, FileChangedSinceProbeIsReportedAsChanged) {
   }
 }
 
-// The span shape: whole rows up to a span, in whole 64-row tiles where
-// a span holds them; part of one row where one row is longer.
+// The strip shape: whole rows up to a strip, in whole 64-row tiles where
+// a strip holds them; part of one row where one row is longer.
 TEST(StripShape, WholeRowsOrPartOfOne) {
-  const std::size_t strip_pixels = float_map_span_bytes / 12;
+  const std::size_t strip_pixels = float_map_strip_bytes / 12;
   struct shape_case {
     std::size_t height, width, rows, columns;
   } cases[] = {
       {0, 5, 0, 0},
       {5, 0, 0, 0},
       {3, 2, 3, 2},
-      {100000, 4096, 64, 4096},
+      {100000, 4096, 128, 4096},
       {100000, strip_pixels / 10, 10, strip_pixels / 10},
       {2, strip_pixels, 1, strip_pixels},
       {2, strip_pixels + 1, 1, strip_pixels},
@@ -125,8 +125,7 @@ TEST(StripShape, WholeRowsOrPartOfOne) {
     const float_map_strips shape = float_map_strip_shape(c.height, c.width);
     EXPECT_EQ(shape.rows, c.rows) << c.height << " x " << c.width;
     EXPECT_EQ(shape.columns, c.columns) << c.height << " x " << c.width;
-    EXPECT_LE(float_map_strip_floats(c.height, c.width, shape) * 4,
-              float_map_strip_bytes);
+    EXPECT_LE(float_map_strip_floats(shape) * 4, float_map_strip_bytes);
   }
 }
 
@@ -148,7 +147,7 @@ TEST(Spans, AnyShapeWritesAndReadsThePayloadInOrder) {
   };
   const float_map_strips shapes[] = {{1, 1}, {1, 3}, {2, 7}, {3, 7}, {5, 7}};
   for (const float_map_strips& shape : shapes) {
-    std::vector<float> strip(float_map_strip_floats(h, w, shape));
+    std::vector<float> strip(float_map_strip_floats(shape));
     // The source copies each span out of payload into the strip.
     const copy_out from{&payload, nullptr, w};
     const float_map_source source{
@@ -208,7 +207,7 @@ TEST(Spans, FileWrittenDuringTheReadIsChanged) {
   put_file(path, file);
   float_map_layout layout{};
   ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_read::ok);
-  std::vector<float> strip(float_map_strip_floats(4, 3, {1, 3}));
+  std::vector<float> strip(9);
   EXPECT_EQ(read_float_map_file(path.c_str(), layout, strip.data(),
                                 float_map_strips{1, 3}, sink),
             float_map_read::changed);
@@ -219,10 +218,10 @@ TEST(Spans, FileWrittenDuringTheReadIsChanged) {
       << "left alone, the same file reads whole";
 }
 
-// A read that fails after the payload has begun is reported, though the
-// next span is read beside the sink's work on this one: here the file is
-// cut short from the sink of the first span, so that a later read ends
-// early. The sink sees no span past the last one read whole.
+// A read that fails after the payload has begun is reported: here the
+// file is cut short to two spans from the sink of the first, so that the
+// third read ends early. The sink sees no span past the last one read
+// whole.
 TEST(Spans, ReadFailingMidPayloadIsABodyError) {
   scratch_folder scratch;
   const std::string path = scratch.file("cut.pfm");
@@ -245,10 +244,10 @@ TEST(Spans, ReadFailingMidPayloadIsABodyError) {
   float_map_layout layout{};
   ASSERT_EQ(probe_float_map(f, &layout), float_map_read::ok);
   const float_map_strips shape{1, w};
-  std::vector<float> strip(float_map_strip_floats(h, w, shape));
+  std::vector<float> strip(float_map_strip_floats(shape));
   EXPECT_EQ(read_float_map_spans(f, layout, strip.data(), shape, sink),
             float_map_read::body_error);
-  EXPECT_LE(state.spans, 2) << "spans past the cut reached the sink";
+  EXPECT_EQ(state.spans, 2) << "the spans before the cut, and no other";
   std::fclose(f);
 }
 

@@ -94,10 +94,9 @@ TEST_F(WriteFloatMap, FullDiskFailsSmallAndLargeImages) {
 }
 
 // A write that fails after the payload has begun is reported, and the
-// source is asked for no more than the span after the one that failed:
-// the span written beside the next one's layout does not hide the loss.
-// The file is cut off by the file size limit, with its signal ignored, so
-// that each write past the limit fails with EFBIG.
+// source is asked for no span after the one whose write failed. The file
+// is cut off by the file size limit, with its signal ignored, so that
+// each write past the limit fails with EFBIG.
 TEST_F(WriteFloatMap, WriteFailingMidPayloadStopsTheSpans) {
 #if defined(_WIN32)
   GTEST_SKIP() << "needs a file size limit (setrlimit), which Windows lacks";
@@ -116,7 +115,7 @@ TEST_F(WriteFloatMap, WriteFailingMidPayloadStopsTheSpans) {
       },
       &state};
   const float_map_strips shape{1, w};
-  std::vector<float> strip(float_map_strip_floats(h, w, shape));
+  std::vector<float> strip(float_map_strip_floats(shape));
   struct rlimit before {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
   void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
@@ -128,8 +127,7 @@ TEST_F(WriteFloatMap, WriteFailingMidPayloadStopsTheSpans) {
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, previous);
   EXPECT_FALSE(written);
-  EXPECT_GE(state.calls, 11) << "the spans within the limit were laid out";
-  EXPECT_LE(state.calls, 12) << "spans went on after the failed write";
+  EXPECT_EQ(state.calls, 11) << "ten spans within the limit, one past it";
   EXPECT_EQ(file_bytes(path).size(), cut.rlim_cur) << "the partial file stays";
 #endif
 }
