@@ -54,13 +54,22 @@ bool read_floats(float* pixels, std::size_t count, std::FILE* file) {
 
 }  // namespace
 
+namespace {
+
+// The rows of a strip are a multiple of this where it holds that many: the
+// planar runs of a strip, rows floats each, then fill whole cache lines of
+// 16 floats (where the height is a multiple of 16 too), and no line is
+// split between two strips, to be fetched twice.
+constexpr std::size_t strip_row_multiple = 16;
+
+}  // namespace
+
 float_map_strips float_map_strip_shape(std::size_t height, std::size_t width) {
   if (height == 0 || width == 0) return float_map_strips{0, 0};
   const std::size_t pixels = float_map_strip_bytes / (3 * sizeof(float));
   if (width > pixels) return float_map_strips{1, pixels};
-  // Whole tiles of the conversion where a strip holds them.
   std::size_t rows = pixels / width;
-  if (rows >= pixel_tile_rows) rows -= rows % pixel_tile_rows;
+  if (rows >= strip_row_multiple) rows -= rows % strip_row_multiple;
   return float_map_strips{rows < height ? rows : height, width};
 }
 

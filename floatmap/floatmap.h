@@ -49,11 +49,12 @@ bool float_map_sample_count(std::size_t height, std::size_t width,
 // of whole rows (pixel_order.h), or where one row is longer than a strip,
 // spans of part of one row. A strip of at most float_map_strip_bytes
 // stays in the processor's caches between its conversion and its I/O,
-// and is all the memory a call needs beside the image itself: 8 MiB was
-// measured faster than 4 MiB (each read and write is longer, and the
-// planar side is walked in longer runs), and keeps a call well within
-// 16 MiB of the image.
-constexpr std::size_t float_map_strip_bytes = std::size_t{8} << 20;
+// and is all the memory a call needs beside the image itself. 4 MiB, in
+// rows of a multiple of 16, was measured fastest side by side in one
+// process: a save took 1.00 to 1.08 x the raw write, against 1.05 to 1.17
+// for 8 MiB in rows of a multiple of 64 and up to 1.20 for 2 MiB, whose
+// strips of a wide image are only 16 rows.
+constexpr std::size_t float_map_strip_bytes = std::size_t{4} << 20;
 
 // The span shape for an image of height x width: rows x columns, where
 // columns is the width unless one row exceeds a strip, and then rows is 1.

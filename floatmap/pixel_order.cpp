@@ -62,7 +62,7 @@ namespace {
 // local's shape: plane k, column j, row i at k * tile_plane + j * tile_rows
 // + i. Measured best of 8 to 256 on each side at 1080p to 8192 x 8192,
 // whole images and strips.
-constexpr std::size_t tile_rows = pixel_tile_rows;
+constexpr std::size_t tile_rows = 64;
 constexpr std::size_t tile_cols = 32;
 constexpr std::size_t tile_plane = tile_rows * tile_cols;
 

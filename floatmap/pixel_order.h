@@ -33,10 +33,6 @@ struct complex_sample {
   explicit operator float() const { return static_cast<float>(real); }
 };
 
-// The rows of the conversion's tiles: a strip of a multiple of them
-// converts in whole tiles.
-constexpr std::size_t pixel_tile_rows = 64;
-
 // Writes the span's strip from the whole planar image of height rows and
 // width columns, converting each sample to float as a C++ conversion
 // does: doubles round to nearest (beyond the float range to infinity),
