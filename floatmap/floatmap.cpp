@@ -62,6 +62,11 @@ namespace {
 // split between two strips, to be fetched twice.
 constexpr std::size_t strip_row_multiple = 16;
 
+// And at most this many: runs of three lines, while the strip stays small
+// enough for the caches to hold it whole between its conversion and its
+// write (see float_map_strip_bytes).
+constexpr std::size_t strip_most_rows = 48;
+
 }  // namespace
 
 float_map_strips float_map_strip_shape(std::size_t height, std::size_t width) {
@@ -69,6 +74,7 @@ float_map_strips float_map_strip_shape(std::size_t height, std::size_t width) {
   const std::size_t pixels = float_map_strip_bytes / (3 * sizeof(float));
   if (width > pixels) return float_map_strips{1, pixels};
   std::size_t rows = pixels / width;
+  if (rows > strip_most_rows) rows = strip_most_rows;
   if (rows >= strip_row_multiple) rows -= rows % strip_row_multiple;
   return float_map_strips{rows < height ? rows : height, width};
 }

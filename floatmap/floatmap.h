@@ -49,15 +49,17 @@ bool float_map_sample_count(std::size_t height, std::size_t width,
 // of whole rows (pixel_order.h), or where one row is longer than a strip,
 // spans of part of one row. A strip of at most float_map_strip_bytes
 // stays in the processor's caches between its conversion and its I/O,
-// and is all the memory a call needs beside the image itself. 4 MiB, in
-// rows of a multiple of 16, was measured fastest side by side in one
-// process: a save took 1.00 to 1.08 x the raw write, against 1.05 to 1.17
-// for 8 MiB in rows of a multiple of 64 and up to 1.20 for 2 MiB, whose
-// strips of a wide image are only 16 rows.
+// and is all the memory a call needs beside the image itself. Strips of
+// at most 48 rows and 4 MiB, in rows of a multiple of 16, were measured
+// fastest side by side in one process: a save took 0.94 to 1.07 x the raw
+// write, against 1.01 to 1.21 for strips of up to 4 MiB alone (80 rows of
+// 4096 pixels), 1.05 to 1.17 for 8 MiB in multiples of 64 rows, and up to
+// 1.20 for 2 MiB, only 16 rows of a wide image.
 constexpr std::size_t float_map_strip_bytes = std::size_t{4} << 20;
 
 // The span shape for an image of height x width: rows x columns, where
-// columns is the width unless one row exceeds a strip, and then rows is 1.
+// columns is the width unless one row exceeds a strip, and then rows is 1;
+// at most 48 rows, a multiple of 16 where a strip holds 16 rows.
 // Both are 0 for an empty image.
 struct float_map_strips {
   std::size_t rows;

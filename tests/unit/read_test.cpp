@@ -106,8 +106,9 @@ TEST(ReadFloatMap, FileChangedSinceProbeIsReportedAsChanged) {
   }
 }
 
-// The strip shape: whole rows up to a strip, a multiple of 16 of them
-// where a strip holds that many; part of one row where one row is longer.
+// The strip shape: whole rows up to a strip or 48 rows, a multiple of 16
+// of them where a strip holds that many; part of one row where one row is
+// longer.
 TEST(StripShape, WholeRowsOrPartOfOne) {
   const std::size_t strip_pixels = float_map_strip_bytes / 12;
   struct shape_case {
@@ -116,7 +117,8 @@ TEST(StripShape, WholeRowsOrPartOfOne) {
       {0, 5, 0, 0},
       {5, 0, 0, 0},
       {3, 2, 3, 2},
-      {100000, 4096, 80, 4096},
+      {100000, 100, 48, 100},
+      {100000, 4096, 48, 4096},
       {100000, 8192, 32, 8192},
       {100000, strip_pixels / 10, 10, strip_pixels / 10},
       {2, strip_pixels, 1, strip_pixels},
