@@ -18,9 +18,8 @@ extern const pixel_allocator general_allocator;
 
 // The working buffer: count floats from the given allocator, starting on
 // a 64-byte boundary, or null when the block's size does not fit size_t
-// or the allocator gives none. A
-// count of 0 gives a valid, present buffer. Release it with the same
-// allocator.
+// or the allocator gives none. A count of 0 gives a valid, present
+// buffer. Release it with the same allocator.
 float* allocate_pixels(std::size_t count, const pixel_allocator& from);
 void release_pixels(float* pixels, const pixel_allocator& from);
 

@@ -35,8 +35,8 @@
 // The 4 x 4 pixel blocks are transposed and interleaved whole. One block
 // function per direction, the two with the same parameters, on every
 // route (simd_route.h chooses):
-// - on x86-64, SSE2 registers, with non-temporal stores where a strip is
-//   streamed;
+// - on x86-64, SSE2 registers, with non-temporal stores for large
+//   destinations;
 // - on ARM64, NEON registers, with vld3q/vst3q doing the three-way split
 //   and merge;
 // - everywhere else plain C++ over fixed-size arrays, which compilers turn

@@ -91,17 +91,24 @@ const std::pair<std::size_t, std::size_t> shapes[] = {
     {33, 65},   {256, 256}, {255, 257}, {129, 65}, {127, 63},
     {131, 130}, {1, 1024},  {1024, 1},  {100, 3},  {3, 100}};
 
+// Interleaves planar as a whole image, checks it against the reference
+// and the way back bit for bit, and returns the interleaved image.
+std::vector<float> expect_whole_round_trip(const std::vector<float>& planar,
+                                           std::size_t h, std::size_t w) {
+  std::vector<float> interleaved(h * w * 3);
+  interleave_planes(interleaved.data(), planar.data(), h, w);
+  EXPECT_TRUE(same_bits(interleaved, reference_interleave(planar, h, w)))
+      << h << " x " << w;
+  std::vector<float> back(h * w * 3);
+  deinterleave_pixels(back.data(), interleaved.data(), h, w);
+  EXPECT_TRUE(same_bits(back, planar)) << h << " x " << w;
+  return interleaved;
+}
+
 TEST(PixelOrder, SingleMatchesReferenceAndRoundTripsBitForBit) {
   unsigned seed = 1;
   for (auto [h, w] : shapes) {
-    const std::vector<float> planar = random_floats(h * w * 3, seed++);
-    std::vector<float> interleaved(h * w * 3);
-    interleave_planes(interleaved.data(), planar.data(), h, w);
-    EXPECT_TRUE(same_bits(interleaved, reference_interleave(planar, h, w)))
-        << h << " x " << w;
-    std::vector<float> back(h * w * 3);
-    deinterleave_pixels(back.data(), interleaved.data(), h, w);
-    EXPECT_TRUE(same_bits(back, planar)) << h << " x " << w;
+    expect_whole_round_trip(random_floats(h * w * 3, seed++), h, w);
   }
 }
 
@@ -118,13 +125,8 @@ TEST(PixelOrder, LargeImagesConvertTheSameBits) {
   for (auto [h, w] : large) {
     ASSERT_GT(h * w * 3 * sizeof(float), std::size_t{16} << 20);
     const std::vector<float> planar = random_floats(h * w * 3, seed++);
-    std::vector<float> interleaved(h * w * 3);
-    interleave_planes(interleaved.data(), planar.data(), h, w);
-    EXPECT_TRUE(same_bits(interleaved, reference_interleave(planar, h, w)))
-        << h << " x " << w;
-    std::vector<float> back(h * w * 3);
-    deinterleave_pixels(back.data(), interleaved.data(), h, w);
-    EXPECT_TRUE(same_bits(back, planar)) << h << " x " << w;
+    const std::vector<float> interleaved =
+        expect_whole_round_trip(planar, h, w);
     std::vector<float> by_spans(h * w * 3);
     for (std::size_t r = 0; r < h; r += 64) {
       const pixel_span span{r, std::min<std::size_t>(64, h - r), 0, w};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "file_path.h"
 #include "floatmap.h"
 #include "test_support.h"
 
@@ -242,7 +243,7 @@ TEST(Spans, ReadFailingMidPayloadIsABodyError) {
                               if (s->spans++ == 0) put_file(s->path, s->keep);
                             },
                             &state};
-  std::FILE* f = std::fopen(native_path(path).string().c_str(), "rb");
+  std::FILE* f = open_regular_for_reading(path.c_str());
   ASSERT_NE(f, nullptr);
   float_map_layout layout{};
   ASSERT_EQ(probe_float_map(f, &layout), float_map_read::ok);
