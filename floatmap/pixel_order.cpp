@@ -350,13 +350,16 @@ void move_tile(const planar_view& v, float* strip, const tile_place& t) {
 // to write.
 enum class fetch { read, read_near, write };
 
-// A hint to fetch bytes bytes from address on into the caches. The
-// address is only formed, never dereferenced, so one past the image is
-// harmless.
+// A hint to fetch the lines that hold bytes bytes from address on into
+// the caches: every line the range touches, so the one that holds its
+// end too where it starts mid-line (strip rows of an odd width, planar
+// runs of an odd height). The addresses are only formed, never
+// dereferenced, so lines past the image are harmless.
 inline void prefetch_bytes(std::uintptr_t address, std::size_t bytes,
                            fetch kind) {
-  for (std::size_t b = 0; b < bytes; b += 64) {
-    const char* line = reinterpret_cast<const char*>(address + b);
+  const std::uintptr_t first = address & ~std::uintptr_t{63};
+  for (std::uintptr_t at = first; at < address + bytes; at += 64) {
+    const char* line = reinterpret_cast<const char*>(at);
 #if defined(__GNUC__)
     if (kind == fetch::read) {
       __builtin_prefetch(line, 0, 2);
