@@ -62,10 +62,11 @@ namespace {
 // split between two strips, to be fetched twice.
 constexpr std::size_t strip_row_multiple = 16;
 
-// And at most this many: runs of three lines, while the strip stays small
-// enough for the caches to hold it whole between its conversion and its
-// write (see float_map_strip_bytes).
-constexpr std::size_t strip_most_rows = 48;
+// And at most this many: planar runs of four lines, one tile of the
+// conversion high, while the strip stays small enough for the caches to
+// hold it whole between its conversion and its write (see
+// float_map_strip_bytes).
+constexpr std::size_t strip_most_rows = 64;
 
 }  // namespace
 

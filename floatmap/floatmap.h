@@ -50,16 +50,16 @@ bool float_map_sample_count(std::size_t height, std::size_t width,
 // spans of part of one row. A strip of at most float_map_strip_bytes
 // stays in the processor's caches between its conversion and its I/O,
 // and is all the memory a call needs beside the image itself. Strips of
-// at most 48 rows and 4 MiB, in rows of a multiple of 16, were measured
-// fastest side by side in one process: a save took 0.94 to 1.07 x the raw
-// write, against 1.01 to 1.21 for strips of up to 4 MiB alone (80 rows of
-// 4096 pixels), 1.05 to 1.17 for 8 MiB in multiples of 64 rows, and up to
-// 1.20 for 2 MiB, only 16 rows of a wide image.
-constexpr std::size_t float_map_strip_bytes = std::size_t{4} << 20;
+// at most 64 rows and 8 MiB, in rows of a multiple of 16, were measured
+// fastest side by side in one process: a save took 1.00 to 1.11 x the raw
+// write, against 1.03 to 1.19 for at most 48 rows and 4 MiB (32 rows of
+// 8192 pixels), 1.03 to 1.18 for 96 rows and 8 MiB, and 1.02 to 1.17 for
+// 32 rows; a load 1.00 to 1.05 x the raw read, against 1.02 to 1.06.
+constexpr std::size_t float_map_strip_bytes = std::size_t{8} << 20;
 
 // The span shape for an image of height x width: rows x columns, where
 // columns is the width unless one row exceeds a strip, and then rows is 1;
-// at most 48 rows, a multiple of 16 where a strip holds 16 rows.
+// at most 64 rows, a multiple of 16 where a strip holds 16 rows.
 // Both are 0 for an empty image.
 struct float_map_strips {
   std::size_t rows;

@@ -107,7 +107,7 @@ TEST(ReadFloatMap, FileChangedSinceProbeIsReportedAsChanged) {
   }
 }
 
-// The strip shape: whole rows up to a strip or 48 rows, a multiple of 16
+// The strip shape: whole rows up to a strip or 64 rows, a multiple of 16
 // of them where a strip holds that many; part of one row where one row is
 // longer.
 TEST(StripShape, WholeRowsOrPartOfOne) {
@@ -118,9 +118,10 @@ TEST(StripShape, WholeRowsOrPartOfOne) {
       {0, 5, 0, 0},
       {5, 0, 0, 0},
       {3, 2, 3, 2},
-      {100000, 100, 48, 100},
-      {100000, 4096, 48, 4096},
-      {100000, 8192, 32, 8192},
+      {100000, 100, 64, 100},
+      {100000, 8192, 64, 8192},
+      {100000, 10000, 64, 10000},
+      {100000, 16384, 32, 16384},
       {100000, strip_pixels / 10, 10, strip_pixels / 10},
       {2, strip_pixels, 1, strip_pixels},
       {2, strip_pixels + 1, 1, strip_pixels},
