@@ -32,14 +32,22 @@ function bench_io (runs, folder)
     ours = fullfile (folder, "ours.pfm");
     raw = fullfile (folder, "raw.bin");
     host = fullfile (folder, "host.bin");
+    % Each run takes the three saves, then the three loads, in reverse
+    % order every other run: whichever goes first after the last run's
+    % loads measured up to 5 % slower than the same call later on.
+    calls = {@() rastsave(img, ours), @() rawwrite(img, raw), ...
+             @() save_binary(host, img), @() rastload(ours), ...
+             @() rawread(raw, h, w), @() load(host)};
     t = zeros (runs, 6);
     for r = 1:runs
-      t(r, 1) = timed (@() rastsave (img, ours));
-      t(r, 2) = timed (@() rawwrite (img, raw));
-      t(r, 3) = timed (@() save_binary (host, img));
-      t(r, 4) = timed (@() rastload (ours));
-      t(r, 5) = timed (@() rawread (raw, h, w));
-      t(r, 6) = timed (@() load (host));
+      if (mod (r, 2) == 1)
+        order = [1 2 3 4 5 6];
+      else
+        order = [3 2 1 6 5 4];
+      end
+      for c = order
+        t(r, c) = timed (calls{c});
+      end
     end
     assert (isequal (rastload (ours), img));
     m = median (t, 1);
