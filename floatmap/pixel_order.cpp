@@ -26,10 +26,10 @@
 //   whole; a small one is written in place, 4 x 4 blocks down each group
 //   of four columns, so the four blocks that complete a planar line
 //   follow one another while it is held.
-// Power-of-two sizes thus take no longer per pixel than others. Tiles are
-// grouped in blocks of block_rows x block_cols pixels, whose few hundred
-// pages stay in the TLB while the block is done, and the runs of the tile
-// after next are prefetched. Large destinations are written around the
+// Power-of-two sizes thus take no longer per pixel than others. Tiles go
+// down bands of a few columns, in blocks of block_rows rows, whose few
+// hundred pages stay in the TLB while the block is done, and the runs of
+// the tile after next are prefetched. Large destinations are written around the
 // caches (stream_bytes).
 //
 // The 4 x 4 pixel blocks are transposed and interleaved whole. One block
@@ -453,15 +453,26 @@ void deinterleave_tile(float* strip, float* planar, const tile_place& t) {
   }
 }
 
+// The tiles of a band of columns are taken in blocks of this many rows;
+// a span taller than one is a whole image rather than a strip.
 constexpr std::size_t block_rows = 256;
-constexpr std::size_t block_cols = 64;
 
-// Calls tile(strip position, place) over the span, in blocks down a band
-// of block_cols columns, bands left to right; within a block, tiles in
-// the same order.
+// Columns in a band: two tiles' columns, each tile column of a block
+// down in turn; but a streamed deinterleave goes straight down one tile's
+// columns, so that each planar run streams on from where the last one
+// ended. Measured at 1080p to 8192 x 8192, whole images: a streamed
+// deinterleave took 1.6 to 1.9 x memcpy straight down, against 1.8 to 2.0
+// in bands of two tiles; an interleave, streamed or not, and a
+// deinterleave through the caches were up to 10 % slower straight down.
+constexpr std::size_t band_columns = 2 * tile_cols;
+constexpr std::size_t streamed_deinterleave_band = tile_cols;
+
+// Calls tile(strip position, place) over the span, in bands of band
+// columns left to right; down each band in blocks of block_rows rows, and
+// within a block, down each tile column in turn.
 template <typename Tile>
 void for_each_tile(std::size_t height, std::size_t width,
-                   const pixel_span& span, Tile&& tile) {
+                   const pixel_span& span, std::size_t band, Tile&& tile) {
   tile_place t{};
   t.height = height;
   t.plane = height * width;
@@ -475,9 +486,9 @@ void for_each_tile(std::size_t height, std::size_t width,
   // comes from memory; a strip of a load has just been read, and is in
   // the caches.
   t.strip_ahead = span.rows > block_rows ? 2 * tile_rows * t.stride : 0;
-  for (std::size_t bc = 0; bc < span.columns; bc += block_cols) {
+  for (std::size_t bc = 0; bc < span.columns; bc += band) {
     const std::size_t bc_end =
-        span.columns - bc < block_cols ? span.columns : bc + block_cols;
+        span.columns - bc < band ? span.columns : bc + band;
     for (std::size_t br = 0; br < span.rows; br += block_rows) {
       const std::size_t br_end =
           span.rows - br < block_rows ? span.rows : br + block_rows;
@@ -521,13 +532,13 @@ void interleave_plane_span(float* strip, const T* planar, std::size_t height,
   // strip of a save.
   if (can_stream &&
       span.rows * span.columns * 3 * sizeof(float) > stream_bytes) {
-    for_each_tile(height, width, span,
+    for_each_tile(height, width, span, band_columns,
                   [&](std::size_t at, const tile_place& t) {
                     interleave_tile<true>(strip + at, planar, t);
                   });
     end_streams();
   } else {
-    for_each_tile(height, width, span,
+    for_each_tile(height, width, span, band_columns,
                   [&](std::size_t at, const tile_place& t) {
                     interleave_tile<false>(strip + at, planar, t);
                   });
@@ -554,13 +565,13 @@ void deinterleave_pixel_span(float* planar, const float* strip,
   // Streamed where the image is large, even when the span is one strip of
   // it: a load's later strips push the earlier ones out anyway.
   if (can_stream && height * width * 3 * sizeof(float) > stream_bytes) {
-    for_each_tile(height, width, span,
+    for_each_tile(height, width, span, streamed_deinterleave_band,
                   [&](std::size_t at, const tile_place& t) {
                     deinterleave_tile<true>(source + at, planar, t);
                   });
     end_streams();
   } else {
-    for_each_tile(height, width, span,
+    for_each_tile(height, width, span, band_columns,
                   [&](std::size_t at, const tile_place& t) {
                     deinterleave_tile<false>(source + at, planar, t);
                   });
