@@ -44,7 +44,7 @@ function image = rastload(varargin)
 %                                 the W*H*3 floats its header announces
 %     rastload:outputAlloc      Unable to allocate output array.
 %     rastload:outOfMemory      Out of memory.        the strip buffer
-%                                 (at most 4 MiB) was not given. When
+%                                 (at most 8 MiB) was not given. When
 %                                 memory is short, the host ends the
 %                                 call with its own error.
 %     rastload:notBuilt         the extension is not built yet: run BUILD
