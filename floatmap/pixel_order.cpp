@@ -29,8 +29,8 @@
 // Power-of-two sizes thus take no longer per pixel than others. Tiles go
 // down bands of a few columns, in blocks of block_rows rows, whose few
 // hundred pages stay in the TLB while the block is done, and the runs of
-// the tile after next are prefetched. Large destinations are written around the
-// caches (stream_bytes).
+// the tile after next are prefetched. Large destinations are written
+// around the caches (stream_bytes).
 //
 // The 4 x 4 pixel blocks are transposed and interleaved whole. One block
 // function per direction, the two with the same parameters, on every
