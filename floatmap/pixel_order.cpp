@@ -387,8 +387,8 @@ inline void prefetch_bytes(std::uintptr_t address, std::size_t bytes,
 // measured 10 to 20 % less time in both directions. Runs of floats go
 // into L2, beside the tile being moved in L1 (10 % faster than into L1);
 // runs of wider samples, twice the lines, into L1 (for doubles a third
-// faster than into L2 in one session's runs, no different in a later
-// one's).
+// faster than into L2 in earlier measurements, no different in later
+// ones).
 template <typename T>
 inline void prefetch_ahead(const T* run, std::size_t samples,
                            bool for_writing) {
