@@ -52,10 +52,6 @@ bool read_floats(float* pixels, std::size_t count, std::FILE* file) {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The rows of a strip are a multiple of this where it holds that many: the
 // planar runs of a strip, rows floats each, then fill whole cache lines of
 // 16 floats (where the height is a multiple of 16 too), and no line is
@@ -305,16 +301,27 @@ namespace {
 // The buffer a read stream uses, the caller's own: without one, stdio
 // asks the system for the file's block size before the first read, one
 // more call on every open of a load.
-constexpr std::size_t stream_buffer_bytes = 4096;
+struct stream_buffer {
+  char bytes[4096];
+};
+
+// Opens path as open_regular_for_reading does, to read through buffer,
+// which must outlive the stream.
+std::FILE* open_buffered(const char* path, stream_buffer* buffer) {
+  std::FILE* file = open_regular_for_reading(path);
+  if (file != nullptr) {
+    std::setvbuf(file, buffer->bytes, _IOFBF, sizeof buffer->bytes);
+  }
+  return file;
+}
 
 }  // namespace
 
 float_map_read probe_float_map_file(const char* path,
                                     float_map_layout* layout) {
-  std::FILE* file = open_regular_for_reading(path);
+  stream_buffer buffer;
+  std::FILE* file = open_buffered(path, &buffer);
   if (file == nullptr) return float_map_read::open_error;
-  char buffer[stream_buffer_bytes];
-  std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
   const float_map_read result = probe_float_map(file, layout);
   std::fclose(file);
   return result;
@@ -324,11 +331,10 @@ float_map_read read_float_map_file(const char* path,
                                    const float_map_layout& layout, float* strip,
                                    const float_map_strips& shape,
                                    const float_map_sink& sink) {
-  std::FILE* file = open_regular_for_reading(path);
+  stream_buffer buffer;
+  std::FILE* file = open_buffered(path, &buffer);
   // Gone, or no longer a regular file, since it was probed.
   if (file == nullptr) return float_map_read::changed;
-  char buffer[stream_buffer_bytes];
-  std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
   file_stamp before{};
   file_stamp after{};
   float_map_read result =
