@@ -13,14 +13,23 @@
 #include <sys/types.h>
 
 #if defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
 #include <wchar.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#endif
+
+// Linux stamps files from this clock; without it the wait for its next
+// tick (settled_stamp_of) would silently not be built.
+#if defined(__linux__) && !defined(CLOCK_REALTIME_COARSE)
+#error "CLOCK_REALTIME_COARSE is missing: the stamp settle wait needs it"
 #endif
 
 bool utf8_to_utf16(const char* in, std::u16string* out) {
@@ -86,8 +95,14 @@ bool to_native(const char* path, native_path* native) {
 
 bool is_regular(unsigned short mode) { return (mode & _S_IFMT) == _S_IFREG; }
 
+// Opened without truncating: the file is emptied only once it is locked.
 std::FILE* open_writing(const native_path& path) {
-  return _wfopen(path.c_str(), L"wb");
+  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY,
+                        _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = _fdopen(fd, "wb");
+  if (file == nullptr) _close(fd);
+  return file;
 }
 
 bool names_regular_file(const native_path& path) {
@@ -138,8 +153,9 @@ std::FILE* stream_of(int fd, const char* mode) {
   return file;
 }
 
+// Opened without truncating: the file is emptied only once it is locked.
 std::FILE* open_writing(native_path path) {
-  return stream_of(open_descriptor(path, O_WRONLY | O_CREAT | O_TRUNC), "wb");
+  return stream_of(open_descriptor(path, O_WRONLY | O_CREAT), "wb");
 }
 
 bool names_regular_file(native_path path) {
@@ -166,10 +182,95 @@ bool float_map_path_is_valid(const char* path) {
   return to_native(path, &native);
 }
 
+namespace {
+
+enum class lock_try { held, busy, unsupported };
+
+#if defined(_WIN32)
+HANDLE handle_of(std::FILE* file) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+}
+
+lock_try try_lock(std::FILE* file, file_lock kind) {
+  OVERLAPPED whole = {};
+  const DWORD flags =
+      LOCKFILE_FAIL_IMMEDIATELY |
+      (kind == file_lock::exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+  if (LockFileEx(handle_of(file), flags, 0, MAXDWORD, MAXDWORD, &whole)) {
+    return lock_try::held;
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING
+             ? lock_try::busy
+             : lock_try::unsupported;
+}
+
+void pause_a_millisecond() { Sleep(1); }
+
+// Empties a file on disk; pipes and devices have nothing to empty.
+bool empty_file(std::FILE* file) {
+  return GetFileType(handle_of(file)) != FILE_TYPE_DISK ||
+         _chsize_s(_fileno(file), 0) == 0;
+}
+#else
+lock_try try_lock(std::FILE* file, file_lock kind) {
+  const int operation = kind == file_lock::exclusive ? LOCK_EX : LOCK_SH;
+  int result = 0;
+  do {
+    result = flock(fileno(file), operation | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return lock_try::held;
+  return errno == EWOULDBLOCK || errno == EAGAIN ? lock_try::busy
+                                                 : lock_try::unsupported;
+}
+
+void pause_a_millisecond() {
+  const struct timespec pause = {0, 1000000};
+  nanosleep(&pause, nullptr);
+}
+
+// Empties a regular file; FIFOs and devices have nothing to empty.
+bool empty_file(std::FILE* file) {
+  struct stat kind;
+  return fstat(fileno(file), &kind) == 0 &&
+         (!S_ISREG(kind.st_mode) || ftruncate(fileno(file), 0) == 0);
+}
+#endif
+
+}  // namespace
+
+// Tried once, then once after each millisecond's pause: at least wait_ms
+// in all, however the pauses overrun.
+bool lock_file(std::FILE* file, file_lock kind, int wait_ms) {
+  for (int waited = 0;; ++waited) {
+    const lock_try result = try_lock(file, kind);
+    if (result != lock_try::busy) return true;  // held, or no locks here
+    if (waited >= wait_ms) return false;
+    pause_a_millisecond();
+  }
+}
+
+void unlock_file(std::FILE* file) {
+#if defined(_WIN32)
+  OVERLAPPED whole = {};
+  UnlockFileEx(handle_of(file), 0, MAXDWORD, MAXDWORD, &whole);
+#else
+  flock(fileno(file), LOCK_UN);
+#endif
+}
+
 std::FILE* open_for_writing(const char* path) {
   native_path native;
   if (!to_native(path, &native)) return nullptr;
-  return open_writing(native);
+  std::FILE* file = open_writing(native);
+  if (file == nullptr) return nullptr;
+  // Emptied only once no load of ours is reading it.
+  if (!lock_file(file, file_lock::exclusive, save_lock_wait_ms) ||
+      !empty_file(file)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 
 std::FILE* open_regular_for_reading(const char* path) {

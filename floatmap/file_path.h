@@ -71,10 +71,38 @@ bool utf8_to_utf16(const char* in, std::u16string* out);
 // elsewhere always, since the bytes are passed on unchanged.
 bool float_map_path_is_valid(const char* path);
 
-// fopen(path, "wb"), through the wide-character call on Windows. On
+// Whole-file locks, by which our saves and loads of one file exclude each
+// other: a save holds an exclusive lock while it writes, a load a shared
+// one while it reads, so that neither ever sees the other halfway. Each is
+// tried without blocking until its wait runs out, so that a lock held
+// elsewhere never hangs a call. Where the file system has no locks (some
+// network ones refuse them), the call carries on without one, guarded
+// only by the file's stamps. POSIX locks (flock) are advisory: programs
+// that do not ask for them are not held back. Windows' (LockFileEx) are
+// mandatory: while a load holds one, other programs' writes to the file
+// fail, and while a save holds one, their reads fail.
+enum class file_lock { shared, exclusive };
+
+// A save waits this long for loads to finish: a load of a 4 GiB file
+// takes a few seconds.
+constexpr int save_lock_wait_ms = 5000;
+// A load waits this long on each of its attempts (float_map_load_attempts
+// in all, 3.2 s), long enough for most saves to finish first.
+constexpr int load_lock_wait_ms = 100;
+
+// True when the lock is held, or the file system has none; false when
+// another holder kept it for the whole wait.
+bool lock_file(std::FILE* file, file_lock kind, int wait_ms);
+// Gives the lock back; a close gives it back too, but on Windows not
+// always at once.
+void unlock_file(std::FILE* file);
+
+// Opens path for binary writing ("wb"), through the wide-character call
+// on Windows, and returns it exclusively locked and emptied. A file that
+// stays locked through save_lock_wait_ms is left as it was (null). On
 // POSIX systems the open itself never blocks: a FIFO with no reader is
-// refused at once (null), instead of waiting for one for good; a FIFO
-// with a reader gets the file like any other.
+// refused at once (null), instead of waiting for one for good; a FIFO or
+// device with a reader gets the bytes like any other.
 std::FILE* open_for_writing(const char* path);
 
 // Opens path for binary reading only if it names a regular file, and

@@ -120,7 +120,9 @@ bool write_float_map_spans(const char* path, std::size_t height,
         const float* pixels = source.pixels(source.context, strip, span);
         return write_floats(pixels, span.rows * span.columns * 3, file);
       });
-  // Buffered bytes reach the file only at the close, so its result counts.
+  // The stream is unbuffered, so every byte is with the system before the
+  // lock is given back; the close's result counts all the same.
+  unlock_file(file);
   const bool close_ok = std::fclose(file) == 0;
   return header_ok && payload_ok && close_ok;
 }
@@ -315,6 +317,20 @@ std::FILE* open_buffered(const char* path, stream_buffer* buffer) {
   return file;
 }
 
+// Takes the shared lock that keeps our saves out while the file is read;
+// a file a save still holds after the wait is closed, and counts as
+// changed, so that the load tries again.
+bool lock_for_reading(std::FILE* file) {
+  if (lock_file(file, file_lock::shared, load_lock_wait_ms)) return true;
+  std::fclose(file);
+  return false;
+}
+
+void close_locked(std::FILE* file) {
+  unlock_file(file);
+  std::fclose(file);
+}
+
 }  // namespace
 
 float_map_read probe_float_map_file(const char* path,
@@ -322,8 +338,9 @@ float_map_read probe_float_map_file(const char* path,
   stream_buffer buffer;
   std::FILE* file = open_buffered(path, &buffer);
   if (file == nullptr) return float_map_read::open_error;
+  if (!lock_for_reading(file)) return float_map_read::changed;
   const float_map_read result = probe_float_map(file, layout);
-  std::fclose(file);
+  close_locked(file);
   return result;
 }
 
@@ -334,7 +351,9 @@ float_map_read read_float_map_file(const char* path,
   stream_buffer buffer;
   std::FILE* file = open_buffered(path, &buffer);
   // Gone, or no longer a regular file, since it was probed.
-  if (file == nullptr) return float_map_read::changed;
+  if (file == nullptr || !lock_for_reading(file)) {
+    return float_map_read::changed;
+  }
   file_stamp before{};
   file_stamp after{};
   float_map_read result =
@@ -347,7 +366,7 @@ float_map_read read_float_map_file(const char* path,
       (!stamp_of(file, &after) || !same_stamp(before, after))) {
     result = float_map_read::changed;
   }
-  std::fclose(file);
+  close_locked(file);
   return result;
 }
 

@@ -86,7 +86,9 @@ struct float_map_source {
 // the given shape. Returns true only when every byte reached the file:
 // header, payload, the final flush and the close. A failure leaves the
 // partial file in place. Dimensions above float_map_max_dimension are
-// refused before the file is opened. The source is called while the file
+// refused before the file is opened. The file is locked exclusively
+// while it is written, and a file that a load keeps locked through the
+// wait is refused untouched (file_path.h). The source is called while the file
 // is open, in payload order.
 bool write_float_map_spans(const char* path, std::size_t height,
                            std::size_t width, const float_map_source& source,
@@ -112,7 +114,7 @@ enum class float_map_read {
   open_error,  // not a regular file, or it cannot be opened for reading
   head_error,  // header not valid (scan returned 0)
   body_error,  // file ends before the payload does, or the read failed
-  changed,     // the file is no longer the one probed, or changed mid-read
+  changed,     // no longer the file probed, changed mid-read, or locked
   no_strip,    // the caller gave no strip buffer
   no_image,    // the caller gave no array for the image
 };
@@ -156,7 +158,9 @@ float_map_read read_float_map(std::FILE* stream, const float_map_layout& layout,
 // no file open. Anything but a regular file is an open_error. The read
 // also compares the file's identity and change stamp before and after:
 // a file written or replaced while it was read is changed, so that a
-// loaded image is always one whole version of the file.
+// loaded image is always one whole version of the file. Each holds the
+// file's shared lock while it reads (file_path.h); a file that a save
+// keeps locked through the wait is changed too.
 float_map_read probe_float_map_file(const char* path, float_map_layout* layout);
 float_map_read read_float_map_file(const char* path,
                                    const float_map_layout& layout, float* strip,

@@ -65,7 +65,9 @@ inline bool holds_nul(const mxChar* chars, std::size_t n) {
 // fullfile returns when any input is one, is a string object: a 1 x 1
 // string is converted by MATLAB's own char into a new character array,
 // which the caller destroys (the host reclaims it if the call ends
-// first). Any other string array (empty, 2 x 1, <missing>) gives null.
+// first). Any other string array (empty, 2 x 1, <missing>) gives null,
+// and so does an object of a user's own class named string whose char
+// gives anything but a character array.
 inline mxArray* string_to_chars(const mxArray* path) {
   mxArray* in[1] = {const_cast<mxArray*>(path)};
   mxArray* out[1] = {nullptr};
@@ -78,6 +80,10 @@ inline mxArray* string_to_chars(const mxArray* path) {
   failed = mexCallMATLABWithTrap(1, out, 1, in, "char");
   if (failed != nullptr) {
     mxDestroyArray(failed);  // <missing> has no characters
+    return nullptr;
+  }
+  if (out[0] != nullptr && !mxIsChar(out[0])) {
+    mxDestroyArray(out[0]);
     return nullptr;
   }
   return out[0];

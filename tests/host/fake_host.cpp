@@ -35,6 +35,9 @@ struct mxArray_tag {
   bool is_string = false;
   std::vector<std::string> texts;
   std::vector<bool> missing;
+  // A user's own class named string: what its char method gives.
+  bool is_user_string = false;
+  fake_host::user_char user_char = fake_host::user_char::number;
 };
 
 namespace {
@@ -162,7 +165,9 @@ bool mxIsLogical(const mxArray* a) { return a->class_id == mxLOGICAL_CLASS; }
 bool mxIsSparse(const mxArray* a) { return a->sparse; }
 bool mxIsComplex(const mxArray* a) { return a->is_complex; }
 bool mxIsClass(const mxArray* a, const char* name) {
-  if (a->is_string) return std::strcmp(name, "string") == 0;
+  if (a->is_string || a->is_user_string) {
+    return std::strcmp(name, "string") == 0;
+  }
   static const char* const names[] = {
       "unknown", "cell",   "struct", "logical", "char",           "void",
       "double",  "single", "int8",   "uint8",   "int16",          "uint16",
@@ -278,10 +283,24 @@ void mxDestroyArray(mxArray* a) {
   delete a;
 }
 
+// What a user's string class's char method gives.
+mxArray* user_char_result(const mxArray* in) {
+  switch (in->user_char) {
+    // Unbacked, as a char result holds no host memory in the count.
+    case fake_host::user_char::number:
+      return fake_host::unbacked(mxDOUBLE_CLASS, {1, 1});
+    case fake_host::user_char::cell: return new mxArray{mxCELL_CLASS, {1, 1}};
+    case fake_host::user_char::itself:
+      return fake_host::user_string(in->user_char);
+  }
+  refuse("user_char_result: no such kind");
+}
+
 // The two MATLAB functions the entries call, on string objects only:
 // isStringScalar, and char, which fails on <missing> and pads a string
-// array's texts into the rows of a character matrix. An error comes back
-// as an MException object, as MATLAB's trap returns it.
+// array's texts into the rows of a character matrix, or for a user's
+// string class gives what its method gives. An error comes back as an
+// MException object, as MATLAB's trap returns it.
 mxArray* mexCallMATLABWithTrap(int nlhs, mxArray* plhs[], int nrhs,
                                mxArray* prhs[], const char* name) {
   if (nlhs != 1 || nrhs != 1) refuse("mexCallMATLABWithTrap: 1 in, 1 out");
@@ -289,12 +308,18 @@ mxArray* mexCallMATLABWithTrap(int nlhs, mxArray* plhs[], int nrhs,
   auto exception = [] { return track(new mxArray{mxOBJECT_CLASS, {1, 1}}); };
   if (std::strcmp(name, "isStringScalar") == 0) {
     auto* out = new mxArray{mxLOGICAL_CLASS, {1, 1}};
-    out->real.assign(1, in->is_string && element_count(in->dims) == 1);
+    out->real.assign(1, in->is_user_string ||
+                            (in->is_string && element_count(in->dims) == 1));
     plhs[0] = track(out);
     return nullptr;
   }
-  if (std::strcmp(name, "char") != 0 || !in->is_string) {
+  if (std::strcmp(name, "char") != 0 ||
+      !(in->is_string || in->is_user_string)) {
     refuse("mexCallMATLABWithTrap: only char and isStringScalar of a string");
+  }
+  if (in->is_user_string) {
+    plhs[0] = track(user_char_result(in));
+    return nullptr;
   }
   std::vector<std::basic_string<mxChar>> rows;
   std::size_t width = 0;
@@ -380,6 +405,13 @@ mxArray* string_array(std::vector<std::string> texts,
   a->texts = std::move(texts);
   a->missing = missing.empty() ? std::vector<bool>(a->texts.size(), false)
                                : std::move(missing);
+  return a;
+}
+
+mxArray* user_string(user_char gives) {
+  auto* a = new mxArray{mxOBJECT_CLASS, {1, 1}};
+  a->is_user_string = true;
+  a->user_char = gives;
   return a;
 }
 

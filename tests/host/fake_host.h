@@ -43,6 +43,11 @@ void set_real(mxArray* array, std::size_t i, double value);
 mxArray* string_array(std::vector<std::string> texts,
                       std::vector<std::size_t> dims,
                       std::vector<bool> missing = {});
+// An object of a user's own class named string, which MATLAB's and
+// Octave's calls take for a string scalar (its isStringScalar says so),
+// but whose char method gives something other than characters.
+enum class user_char { number, cell, itself };
+mxArray* user_string(user_char gives);
 // A rows x cols sparse double, single or logical matrix holding the given
 // entries in compressed-column form: entry e is row[e] of the column whose
 // range col_start[j] .. col_start[j + 1] contains e.

@@ -81,6 +81,14 @@ else()
     COMMAND sh ${here}/octave/build_check.sh ${OCTAVE_CLI})
   add_test(NAME octave_package_install
     COMMAND sh ${here}/octave/package_check.sh ${OCTAVE_CLI})
+  # Loads against saves in place on a ramfs, which stamps files once per
+  # clock tick: as root only, since it mounts one (skipped otherwise).
+  add_test(NAME octave_ramfs_in_place_saves
+    COMMAND timeout -k 10 300 sh ${here}/octave/on_ramfs.sh
+            ${OCTAVE_CLI} --norc --no-history --no-window-system
+            --path ${extension_dir} --path ${here}/octave
+            --eval "assert (strcmp (which ('rastload'), '${extension_dir}/rastload.mex')); ramfs_in_place_saves")
+  set_tests_properties(octave_ramfs_in_place_saves PROPERTIES SKIP_RETURN_CODE 77)
   # make in a checkout whose path has a space.
   add_test(NAME make_in_path_with_space
     COMMAND sh ${here}/build/space_path_check.sh ${OCTAVE_CLI})

@@ -48,8 +48,9 @@ function test_fifos_and_saves_while_loading ()
 
   % Another Octave saves two images in turn in place over the file: as
   % fast as it can, then as a renderer saving frames would, 50 a second.
-  % A load returns one of them whole, or an error; never a mix. Between
-  % paced saves, loads get through.
+  % A load returns one of them whole, never a mix: the save's lock keeps
+  % it out until the file is whole, so that no load sees the file cut
+  % short. Only a load locked out through all its attempts may fail.
   ones_img = ones (512, 512, 3, "single");
   target = fullfile (folder, "in_place.pfm");
   rastsave (ones_img, target);
@@ -63,8 +64,7 @@ function test_fifos_and_saves_while_loading ()
                      pace, target, pace);
     [loads, wrong, bad, first] = under_writer (folder, saver, target, ...
                                                {ones_img, 2 * ones_img}, ...
-                                               {"File Head Read Error", ...
-                                                "File Body Read Error"});
+                                               {"File Head Read Error"});
     printf ("  in-place saves %g s apart: %d whole loads, %d mixed, %d other errors %s\n", ...
             pace, loads, wrong, bad, first);
     assert (wrong == 0, "%d loads mixed two versions", wrong);

@@ -1,10 +1,13 @@
-function [loads, wrong, bad, first] = under_writer (folder, writer, target, ...
-                                                    images, allowed)
+function [loads, wrong, bad, first, refused] = under_writer (folder, writer, target, ...
+                                                             images, allowed, seconds)
   % Runs the shell command writer in a loop (or once, where it loops by
   % itself) until a stop mark in folder, and loads target meanwhile for
-  % 4 s. Counts loads equal to one of the images, loads equal to none,
-  % and errors whose text is not among the allowed ones (first: the
-  % first of those).
+  % seconds (4 unless given). Counts loads equal to one of the images,
+  % loads equal to none, errors whose text is not among the allowed ones
+  % (first: the first of those), and the allowed errors (refused).
+  if (nargin < 6)
+    seconds = 4;
+  end
   stop = fullfile (folder, "stop");
   stopped = fullfile (folder, "stopped");
   loop = sprintf ("while [ ! -e '%s' ]; do %s || exit 1; done; touch '%s'", ...
@@ -14,9 +17,10 @@ function [loads, wrong, bad, first] = under_writer (folder, writer, target, ...
   loads = 0;
   wrong = 0;
   bad = 0;
+  refused = 0;
   first = "";
   start = tic ();
-  while (toc (start) < 4)
+  while (toc (start) < seconds)
     try
       img = rastload (target);
       if (any (cellfun (@(x) isequal (img, x), images)))
@@ -26,7 +30,9 @@ function [loads, wrong, bad, first] = under_writer (folder, writer, target, ...
       end
     catch err
       text = regexprep (err.message, "^rastload: ", "");
-      if (! any (strcmp (text, allowed)))
+      if (any (strcmp (text, allowed)))
+        refused += 1;
+      else
         bad += 1;
         if (isempty (first))
           first = err.message;

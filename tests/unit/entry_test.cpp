@@ -636,6 +636,24 @@ TEST_F(Entry, StringScalarPathsWorkAndOtherStringArraysAreRefused) {
 }
 #endif
 
+// A user's own class named string reaches the string route in both hosts;
+// where its char gives no character array, both entries refuse it, read
+// no characters, and leave no array behind.
+TEST_F(Entry, UserStringClassWhoseCharGivesNoCharactersIsRefused) {
+  for (fake_host::user_char gives :
+       {fake_host::user_char::number, fake_host::user_char::cell,
+        fake_host::user_char::itself}) {
+    const mxArray* in[2] = {counting_image(1, 1),
+                            keep(fake_host::user_string(gives))};
+    expect_report(fake_host::call(rastsave_entry, 0, nullptr, 2, in),
+                  "rastsave:invalidInputs", 0);
+    mxArray* slots[1] = {nullptr};
+    expect_report(fake_host::call(rastload_entry, 1, slots, 1, &in[1]),
+                  "rastload:invalidInputs", 0);
+    EXPECT_EQ(slots[0], nullptr);
+  }
+}
+
 // The descriptor count that every test compares before and after: it
 // must see a file opened and closed, or the comparisons mean nothing.
 TEST_F(Entry, DescriptorsAreCounted) {

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Runs a command with TMPDIR on a ramfs of its own. A ramfs stamps files
+# from the clock's coarse tick on every kernel, as every Linux file system
+# did before 6.13. The mount lives in a private mount namespace, so it
+# and every file in it go away with the command. Mounting needs root and
+# unshare; without them this skips (exit 77) and says why.
+# Usage: on_ramfs.sh COMMAND ARGS...
+set -u
+if [ "$(id -u)" != 0 ]; then
+  echo "skipped: mounting a ramfs needs root"
+  exit 77
+fi
+if ! command -v unshare >/dev/null 2>&1; then
+  echo "skipped: no unshare to make a private mount namespace"
+  exit 77
+fi
+folder="${TMPDIR:-/tmp}/ramfs.$$"
+mkdir "$folder" || exit 1
+unshare --mount --propagation private sh -c '
+  folder=$1
+  shift
+  mount -t ramfs ramfs "$folder" || exit 77
+  chmod 700 "$folder"
+  TMPDIR=$folder exec "$@"' sh "$folder" "$@"
+status=$?
+rmdir "$folder"
+if [ "$status" -eq 77 ]; then
+  echo "skipped: a ramfs could not be mounted here (a container without CAP_SYS_ADMIN?)"
+fi
+exit "$status"

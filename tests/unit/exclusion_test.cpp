@@ -1,0 +1,169 @@
+// What keeps a load from returning two versions of a file at once: the
+// locks by which our saves and loads exclude each other, and the wait
+// for the stamping clock's tick, for writers that take no lock.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if defined(__linux__)
+#include <time.h>
+#endif
+
+#include "file_path.h"
+#include "floatmap.h"
+#include "test_support.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+std::string small_file(float first) {
+  std::string bytes = float_map_header(2, 1);
+  for (int i = 0; i < 6; ++i) bytes += float_bytes(first + i);
+  return bytes;
+}
+
+// A lock on path held as another program holding it would: through a
+// descriptor of its own, until release() or the end of the scope.
+class held_lock {
+ public:
+  held_lock(const std::string& path, file_lock kind)
+      : file_(open_regular_for_reading(path.c_str())) {
+    EXPECT_NE(file_, nullptr) << path;
+    if (file_ != nullptr) {
+      EXPECT_TRUE(lock_file(file_, kind, 0)) << path;
+    }
+  }
+  ~held_lock() { release(); }
+  held_lock(const held_lock&) = delete;
+  held_lock& operator=(const held_lock&) = delete;
+  void release() {
+    if (file_ == nullptr) return;
+    unlock_file(file_);
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  // Gives the lock back from another thread after delay, as a call that
+  // finishes meanwhile would.
+  std::thread release_after(std::chrono::milliseconds delay) {
+    return std::thread([this, delay] {
+      std::this_thread::sleep_for(delay);
+      release();
+    });
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+double seconds_since(clock_type::time_point start) {
+  return std::chrono::duration<double>(clock_type::now() - start).count();
+}
+
+// A load's memory from vectors: the strip and the image.
+struct vector_memory {
+  std::vector<float> strip, image;
+  static float* strip_of(void* context, std::size_t floats) {
+    auto* m = static_cast<vector_memory*>(context);
+    m->strip.assign(floats, 0);
+    return m->strip.data();
+  }
+  static float* image_of(void* context, std::size_t height, std::size_t width) {
+    auto* m = static_cast<vector_memory*>(context);
+    m->image.assign(height * width * 3, -1);
+    return m->image.data();
+  }
+  static void release(void*, float*, bool) {}
+  float_map_load_memory memory() {
+    return float_map_load_memory{strip_of, image_of, release, this};
+  }
+};
+
+// A save waits out a load that is reading the file; one that reads on
+// through the whole wait leaves the save refused, the file untouched.
+TEST(Locks, SaveWaitsForALoadAndLeavesTheFileToOneThatOutlastsTheWait) {
+  scratch_folder scratch;
+  const std::string path = scratch.file("shared.pfm");
+  const std::string before = small_file(1);
+  put_file(path, before);
+  const std::vector<float> pixels(6, 9.0f);
+  {
+    held_lock load(path, file_lock::shared);
+    const auto start = clock_type::now();
+    EXPECT_FALSE(write_float_map(path.c_str(), pixels.data(), 1, 2));
+    EXPECT_GE(seconds_since(start), save_lock_wait_ms / 1000.0);
+    EXPECT_EQ(file_bytes(path), before) << "refused, yet the file changed";
+  }
+  held_lock load(path, file_lock::shared);
+  std::thread releaser = load.release_after(std::chrono::milliseconds(300));
+  EXPECT_TRUE(write_float_map(path.c_str(), pixels.data(), 1, 2));
+  releaser.join();
+  EXPECT_EQ(file_bytes(path).size(), before.size());
+  EXPECT_NE(file_bytes(path), before);
+}
+
+// A load of a file a save holds counts the wait as an attempt and tries
+// again: it gets the file once the save lets go, and gives up, as on a
+// file that never holds still, when the save never does.
+TEST(Locks, LoadWaitsForASaveAndGivesUpOnOneThatNeverEnds) {
+  scratch_folder scratch;
+  const std::string path = scratch.file("exclusive.pfm");
+  put_file(path, small_file(1));
+  vector_memory memory;
+  {
+    held_lock save(path, file_lock::exclusive);
+    float_map_layout layout{};
+    EXPECT_EQ(probe_float_map_file(path.c_str(), &layout),
+              float_map_read::changed);
+    const auto start = clock_type::now();
+    EXPECT_EQ(load_float_map_file(path.c_str(), memory.memory()),
+              float_map_read::head_error);
+    EXPECT_GE(seconds_since(start),
+              float_map_load_attempts * load_lock_wait_ms / 1000.0);
+  }
+  held_lock save(path, file_lock::exclusive);
+  std::thread releaser = save.release_after(std::chrono::milliseconds(500));
+  EXPECT_EQ(load_float_map_file(path.c_str(), memory.memory()),
+            float_map_read::ok);
+  releaser.join();
+  EXPECT_EQ(memory.image, (std::vector<float>{1, 4, 2, 5, 3, 6}));
+  // Loads share the file with each other.
+  held_lock other_load(path, file_lock::shared);
+  EXPECT_EQ(load_float_map_file(path.c_str(), memory.memory()),
+            float_map_read::ok);
+}
+
+// Linux stamps a file from a clock that moves once a tick, so a write
+// in the same tick as the stamp taken would leave it unchanged: the
+// stamp a read relies on is taken only once the tick that stamped the
+// file has passed.
+TEST(Stamps, SettledOnlyOnceTheTickThatStampedTheFileHasPassed) {
+#if defined(__linux__)
+  scratch_folder scratch;
+  const std::string path = scratch.file("fresh.pfm");
+  for (int round = 0; round < 20; ++round) {
+    put_file(path, small_file(static_cast<float>(round)));
+    std::FILE* f = open_regular_for_reading(path.c_str());
+    ASSERT_NE(f, nullptr);
+    file_stamp stamp{};
+    ASSERT_TRUE(settled_stamp_of(f, &stamp));
+    std::fclose(f);
+    struct timespec now;
+    ASSERT_EQ(clock_gettime(CLOCK_REALTIME_COARSE, &now), 0);
+    const long long ns = 1000000000;
+    EXPECT_LT(stamp.modified_s * ns + stamp.modified_ns,
+              static_cast<long long>(now.tv_sec) * ns + now.tv_nsec)
+        << "round " << round << ": a write now could leave the stamp as is";
+  }
+#else
+  GTEST_SKIP() << "only Linux stamps files from a clock tick that a read "
+                  "waits out; elsewhere times come at the file system's "
+                  "resolution";
+#endif
+}
+
+}  // namespace
