@@ -395,9 +395,9 @@ float_map_read load_once(const char* path,
       float_map_strip_shape(layout.height, layout.width);
   float* strip = memory.strip(memory.context, float_map_strip_floats(shape));
   if (strip == nullptr) return float_map_read::no_strip;
-  planes image{memory.image(memory.context, layout.height, layout.width),
-               layout.height, layout.width};
-  if (image.data == nullptr) {
+  planes image{nullptr, layout.height, layout.width};
+  if (!memory.image(memory.context, layout.height, layout.width, &image.data) ||
+      (image.data == nullptr && layout.count != 0)) {
     result = float_map_read::no_image;
   } else {
     result = read_float_map_file(path, layout, strip, shape,

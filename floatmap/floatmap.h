@@ -170,11 +170,14 @@ float_map_read read_float_map_file(const char* path,
 // The memory a load takes from its caller, who owns it: the strip buffer,
 // and a new planar array of height x width x 3 floats for the image, each
 // asked for with no file open, since a host may end the call inside any
-// of its allocations. After every attempt, release gives the strip back,
-// and the image too unless keep_image (the load succeeded).
+// of its allocations. image returns false when it has no array; an empty
+// one may have no data (null), as MATLAB gives it. After every attempt,
+// release gives the strip back, and the image too unless keep_image (the
+// load succeeded).
 struct float_map_load_memory {
   float* (*strip)(void* context, std::size_t floats);
-  float* (*image)(void* context, std::size_t height, std::size_t width);
+  bool (*image)(void* context, std::size_t height, std::size_t width,
+                float** data);
   void (*release)(void* context, float* strip, bool keep_image);
   void* context;
 };

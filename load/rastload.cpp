@@ -36,13 +36,17 @@ const entry_error* read_error(float_map_read result) {
 float* host_strip(void* /*context*/, std::size_t floats) {
   return allocate_pixels(floats, host_pixels);
 }
-float* host_image(void* context, std::size_t height, std::size_t width) {
+// An empty array has no data block in MATLAB (null), and needs none.
+bool host_image(void* context, std::size_t height, std::size_t width,
+                float** data) {
   mwSize dims[3] = {static_cast<mwSize>(height), static_cast<mwSize>(width), 3};
   // Every element is written before the load succeeds, so the host need
   // not zero-fill.
   mxArray* array = mxCreateUninitNumericArray(3, dims, mxSINGLE_CLASS, mxREAL);
   *static_cast<mxArray**>(context) = array;
-  return array == nullptr ? nullptr : static_cast<float*>(mxGetData(array));
+  if (array == nullptr) return false;
+  *data = static_cast<float*>(mxGetData(array));
+  return true;
 }
 void release_memory(void* context, float* strip, bool keep_image) {
   release_pixels(strip, host_pixels);

@@ -12,8 +12,11 @@ function image = rastload(varargin)
 %            Further inputs are ignored.
 %   Output
 %     IMAGE  H x W x 3 single array; row 1 is the file's first scanline.
-%            A file replaced or saved over while it loads gives one whole
-%            version of it, never a mix: the load starts again instead.
+%            A file replaced, or saved over by RASTSAVE, while it loads
+%            gives one whole version of it, never a mix: a save and a
+%            load lock the file against each other, and a load that
+%            finds the file changed starts again. The README says which
+%            other writers can still give a mix.
 %
 %   File layout
 %     Four text lines: "PF" (or "pf"), the width W, the height H and a

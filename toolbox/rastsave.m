@@ -4,8 +4,10 @@ function rastsave(varargin)
 %   replacing it. Every sample is stored as a 32-bit float, so a single
 %   image is saved bit for bit and a double image as its single rounding
 %   (values beyond the single range become Inf). The file is written in
-%   place: a save that fails midway leaves a truncated file. To replace
-%   a file that others read, save to another name and MOVEFILE it over.
+%   place, locked against loads by RASTLOAD, which the save waits up to
+%   5 s to finish: a save that fails midway leaves a truncated file. To
+%   replace a file that other programs read, save to another name and
+%   MOVEFILE it over.
 %   PATH may be a FIFO (named pipe) that another program reads: it gets
 %   the whole file. With no reader, the save fails at once.
 %

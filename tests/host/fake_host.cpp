@@ -188,7 +188,9 @@ size_t mxGetN(const mxArray* a) {
   return n;
 }
 mxClassID mxGetClassID(const mxArray* a) { return a->class_id; }
+// MATLAB gives an empty array no data block: null.
 void* mxGetData(const mxArray* a) {
+  if (!a->sparse && element_count(a->dims) == 0) return nullptr;
   return const_cast<unsigned char*>(a->real.data());
 }
 mxDouble* mxGetPr(const mxArray* a) {
@@ -235,7 +237,7 @@ mwIndex* mxGetJc(const mxArray* a) {
   return a->sparse ? const_cast<mwIndex*>(a->jc.data()) : nullptr;
 }
 mxChar* mxGetChars(const mxArray* a) {
-  if (a->class_id != mxCHAR_CLASS) return nullptr;
+  if (a->class_id != mxCHAR_CLASS || a->chars.empty()) return nullptr;
   return const_cast<mxChar*>(a->chars.data());
 }
 

@@ -330,6 +330,37 @@ TEST_F(Entry, LoadBuildsTheImageAndGivesEverythingBack) {
   for (std::size_t i = 0; i < 60; ++i) EXPECT_EQ(data[i], i) << i;
 }
 
+// Empty images, whose arrays have no data block in MATLAB (null, as the
+// test host gives them): a save writes the header alone, and a file of
+// that header and one more byte loads as the empty array.
+TEST_F(Entry, EmptyImagesSaveAsTheHeaderAndLoadAsEmptyArrays) {
+  struct empty_case {
+    std::vector<std::size_t> dims;
+    std::size_t height, width;
+  } cases[] = {
+      {{5, 0, 3}, 5, 0},
+      {{0, 4, 3}, 0, 4},
+      {{0, 0}, 0, 0},
+  };
+  const std::string path = scratch.file("empty.pfm");
+  for (const empty_case& c : cases) {
+    for (bool is_complex : {false, true}) {
+      mxArray* image =
+          keep(is_complex ? fake_host::complex(mxSINGLE_CLASS, c.dims)
+                          : fake_host::numeric(mxSINGLE_CLASS, c.dims));
+      expect_clean_success(save(image, path));
+      EXPECT_EQ(file_bytes(path), float_map_header(c.width, c.height))
+          << c.height << " x " << c.width << (is_complex ? " complex" : "");
+    }
+    put_file(path, float_map_header(c.width, c.height) + "\n");
+    mxArray* loaded = nullptr;
+    expect_clean_success(load(path, &loaded));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(fake_host::dims(loaded),
+              (std::vector<std::size_t>{c.height, c.width, 3}));
+  }
+}
+
 TEST_F(Entry, LoadFailuresCloseTheFileAndReleaseTheBuffer) {
   const std::string good = scratch.file("entry_good.pfm");
   put_file(good, float_map_header(3, 3) + counting_payload(3, 3));

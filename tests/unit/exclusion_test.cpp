@@ -72,10 +72,12 @@ struct vector_memory {
     m->strip.assign(floats, 0);
     return m->strip.data();
   }
-  static float* image_of(void* context, std::size_t height, std::size_t width) {
+  static bool image_of(void* context, std::size_t height, std::size_t width,
+                       float** data) {
     auto* m = static_cast<vector_memory*>(context);
     m->image.assign(height * width * 3, -1);
-    return m->image.data();
+    *data = m->image.data();
+    return true;
   }
   static void release(void*, float*, bool) {}
   float_map_load_memory memory() {
