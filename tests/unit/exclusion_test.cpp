@@ -142,24 +142,40 @@ TEST(Locks, LoadWaitsForASaveAndGivesUpOnOneThatNeverEnds) {
 // Linux stamps a file from a clock that moves once a tick, so a write
 // in the same tick as the stamp taken would leave it unchanged: the
 // stamp a read relies on is taken only once the tick that stamped the
-// file has passed.
+// file has passed. A stamp ahead of the coarse clock's tick (a kernel
+// that hands out fine-grained times, whose next write moves them anyway)
+// needs no wait, and its round shows nothing.
 TEST(Stamps, SettledOnlyOnceTheTickThatStampedTheFileHasPassed) {
 #if defined(__linux__)
+  auto coarse_now = [] {
+    struct timespec now;
+    EXPECT_EQ(clock_gettime(CLOCK_REALTIME_COARSE, &now), 0);
+    return static_cast<long long>(now.tv_sec) * 1000000000 + now.tv_nsec;
+  };
+  struct timespec tick;
+  ASSERT_EQ(clock_getres(CLOCK_REALTIME_COARSE, &tick), 0);
   scratch_folder scratch;
   const std::string path = scratch.file("fresh.pfm");
+  int shown = 0;
   for (int round = 0; round < 20; ++round) {
     put_file(path, small_file(static_cast<float>(round)));
     std::FILE* f = open_regular_for_reading(path.c_str());
     ASSERT_NE(f, nullptr);
+    const long long before = coarse_now();
     file_stamp stamp{};
     ASSERT_TRUE(settled_stamp_of(f, &stamp));
     std::fclose(f);
-    struct timespec now;
-    ASSERT_EQ(clock_gettime(CLOCK_REALTIME_COARSE, &now), 0);
-    const long long ns = 1000000000;
-    EXPECT_LT(stamp.modified_s * ns + stamp.modified_ns,
-              static_cast<long long>(now.tv_sec) * ns + now.tv_nsec)
+    const long long modified =
+        stamp.modified_s * 1000000000 + stamp.modified_ns;
+    if (modified >= before + tick.tv_sec * 1000000000LL + tick.tv_nsec)
+      continue;
+    ++shown;
+    EXPECT_LT(modified, coarse_now())
         << "round " << round << ": a write now could leave the stamp as is";
+  }
+  if (shown == 0) {
+    GTEST_SKIP() << "every stamp was ahead of the coarse clock's tick: this "
+                    "kernel's fine-grained times need no wait";
   }
 #else
   GTEST_SKIP() << "only Linux stamps files from a clock tick that a read "
