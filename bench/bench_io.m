@@ -59,10 +59,12 @@ function bench_io (runs, folder)
     goals(end + 1, :) = {sprintf("save <= 1.2 x raw write, %s", label), m(1) / m(2), 1.2};
     goals(end + 1, :) = {sprintf("save <= 1.35 x save -binary, %s", label), m(1) / m(3), 1.35};
     goals(end + 1, :) = {sprintf("load <= 1.15 x raw read, %s", label), m(4) / m(5), 1.15};
+    goals(end + 1, :) = {sprintf("load <= 1.2 x Octave's load, %s", label), m(4) / m(6), 1.2};
+    goals(end + 1, :) = {sprintf("load peak <= image + 16 MiB, %s", label), load_mib, 16};
     clear img;
   end
   printf (["save MiB, load MiB: peak resident growth of one call beyond the image\n" ...
-           "(load: beyond the array and the copy of it that Octave makes on return)\n"]);
+           "(load: beyond the array it returns)\n"]);
 
   % Small images, per call, against the extensions as they were before
   % the strip buffer (built by make bench from the project's history).
@@ -141,8 +143,7 @@ function save_binary (path, img)
 end
 
 % Peak resident growth (VmHWM) of one save and one load beyond the image,
-% in MiB. Octave copies an array returned by an extension once, so the
-% load is counted beyond two arrays.
+% in MiB; the load's beyond the one array it returns.
 function [save_mib, load_mib] = peaks (img, path)
   array_mib = numel (img) * 4 / 2^20;
   reset_peak ();
@@ -153,7 +154,7 @@ function [save_mib, load_mib] = peaks (img, path)
   reset_peak ();
   base = status_kib ("VmRSS");
   back = rastload (path);
-  load_mib = (status_kib ("VmHWM") - base) / 1024 - 2 * array_mib;
+  load_mib = (status_kib ("VmHWM") - base) / 1024 - array_mib;
   clear back;
 end
 

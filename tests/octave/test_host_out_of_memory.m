@@ -1,8 +1,8 @@
 function test_host_out_of_memory ()
   % Run under a 1.3 GB address-space limit (ulimit -v 1300000). Loading a
   % 1.2 GB file needs the output array beside Octave itself and the strip
-  % buffer, more than the limit leaves, so the host fails the array's
-  % allocation and ends the call itself. Nothing may outlive the call: the
+  % buffer, more than the limit leaves, so Octave's zeros fails to make
+  % the array, and the load reports it. Nothing may outlive the call: the
   % address space must come back each time, and a normal load must work
   % afterwards.
   probe_ok = true;
@@ -52,6 +52,8 @@ function test_host_out_of_memory ()
     catch err
       raised = true;
       printf ("attempt %d: [%s] %s\n", attempt, err.identifier, err.message);
+      assert (err.identifier, "rastload:outputAlloc");
+      assert (err.message, message_of ("rastload:outputAlloc"));
     end
     assert (raised, "a 1.2 GB load fit under the limit");
     grown = (status_kib ("VmSize") - start) / 1024;

@@ -44,6 +44,23 @@ function test_resources ()
   printf ("%d calls: RSS grew by %.2f MiB\n", rounds * calls_per_round, grown);
   assert (grown < 8, "RSS grew by %.2f MiB", grown);
   assert (descriptor_count (), fds);
+
+  % A load's peak is the image and the strip buffer: Octave returns the
+  % array it was given as it is, with no copy beside it.
+  big = rand (2048, 2048, 3, "single");
+  big_file = scratch_file ("res_big.pfm");
+  rastsave (big, big_file);
+  image_mib = numel (big) * 4 / 2^20;
+  clear big;
+  fid = fopen ("/proc/self/clear_refs", "w");  % VmHWM back to VmRSS
+  fprintf (fid, "5");
+  fclose (fid);
+  rss = status_kib ("VmRSS");
+  back = rastload (big_file);
+  beside = (status_kib ("VmHWM") - rss) / 1024 - image_mib;
+  clear back;
+  printf ("a %.0f MiB load: peak %.1f MiB beside the image\n", image_mib, beside);
+  assert (beside <= 16, "a load held %.1f MiB beside the image", beside);
   disp ("test_resources: ok");
 end
 
