@@ -23,15 +23,25 @@ extensions:
 
 # Everything under AddressSanitizer and UndefinedBehaviorSanitizer first,
 # in its own build tree, then the plain build, whose summary ends the run.
+# Each configure and build step prints one line, and its log only if it
+# fails; the tests print one line each, and a failure's output in full.
+# VERBOSE=1 prints every step's output as it comes.
 test:
-	sh scripts/install-deps.sh test
-	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=Debug -DFLOATMAP_SANITIZE=ON \
+	@sh scripts/install-deps.sh test
+	@sh scripts/step.sh "configure $(BUILD_DIR)-asan" $(BUILD_DIR)-asan/configure.log \
+	  cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=Debug -DFLOATMAP_SANITIZE=ON \
 	  -DFLOATMAP_REQUIRE_UNIT_TESTS=ON $(CMAKE_FLAGS)
-	cmake --build $(BUILD_DIR)-asan -j $(JOBS)
-	cd $(BUILD_DIR)-asan && ctest --output-on-failure -j $(JOBS)
+	@sh scripts/step.sh "build $(BUILD_DIR)-asan" $(BUILD_DIR)-asan/build.log \
+	  cmake --build $(BUILD_DIR)-asan -j $(JOBS)
+	@sh tests/build/ctest_brief.sh $(BUILD_DIR)-asan $(JOBS)
 	@sh tests/build/skip_summary.sh $(BUILD_DIR)-asan
-	$(MAKE) build CMAKE_FLAGS="-DFLOATMAP_REQUIRE_UNIT_TESTS=ON $(CMAKE_FLAGS)"
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@sh scripts/install-deps.sh build
+	@sh scripts/step.sh "configure $(BUILD_DIR)" $(BUILD_DIR)/configure.log \
+	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DFLOATMAP_REQUIRE_UNIT_TESTS=ON $(CMAKE_FLAGS)
+	@sh scripts/step.sh "build $(BUILD_DIR)" $(BUILD_DIR)/build.log \
+	  cmake --build $(BUILD_DIR) -j $(JOBS)
+	@sh tests/build/ctest_brief.sh $(BUILD_DIR) $(JOBS)
 	@sh tests/build/skip_summary.sh $(BUILD_DIR)
 
 # Only what the demo uses: the two extensions.

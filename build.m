@@ -54,6 +54,7 @@ unload(names);
 finish = onCleanup(@() unload(names));  %#ok<NASGU> again once built
 
 if any(strcmp(varargin, 'clean'))
+  removed = 0;
   for i = 1:numel(names)
     built = fullfile(toolbox, [names{i} '.' mexext()]);
     if exist(built, 'file') == 0
@@ -64,6 +65,10 @@ if any(strcmp(varargin, 'clean'))
       error('build:removeFailed', 'could not remove %s: is it in use?', built);
     end
     fprintf('removed %s\n', built);
+    removed = removed + 1;
+  end
+  if removed == 0
+    fprintf('nothing to remove: no %s extension in %s\n', mexext(), toolbox);
   end
   return;
 end

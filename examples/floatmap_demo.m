@@ -36,8 +36,8 @@ for i = 1:4
 end
 fclose(fid);
 
-% preview.m sits beside this script.
+% floatmap_preview.m sits beside this script.
 addpath(fileparts(mfilename('fullpath')));
 png_file = fullfile(pwd, 'demo.png');
-preview(back, png_file);
+floatmap_preview(back, png_file);
 fprintf('Tone-mapped preview: %s\n', png_file);

@@ -23,7 +23,7 @@ for d in floatmap host save load; do
   cp "$root/$d"/* "$top/src/$d/"
 done
 cp "$root/toolbox/rastsave.m" "$root/toolbox/rastload.m" "$root/toolbox/Contents.m" \
-   "$root/toolbox/floatmap.m" "$root/examples/preview.m" \
+   "$root/toolbox/floatmap.m" "$root/examples/floatmap_preview.m" \
    "$top/inst/"
 cp "$root/toolbox/resources/functionSignatures.json" "$top/inst/resources/"
 cp "$root/toolbox/functionSignatures.json" "$top/inst/"

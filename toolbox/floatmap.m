@@ -5,9 +5,10 @@ function floatmap()
 %   are not the published PFM layout: rows run top first, width and
 %   height stand on two lines, and the payload is always little-endian.
 %
-%   HELP RASTSAVE and HELP RASTLOAD give the details; the folder's
-%   Contents.m gives the version. Called as a function, FLOATMAP prints
-%   this text.
+%   HELP RASTSAVE and HELP RASTLOAD give the details. Called as a
+%   function, FLOATMAP prints this text.
+%
+%   Version 1.0.0 22-Dec-2026
 %
 %   See also RASTSAVE, RASTLOAD.
 help('floatmap');

@@ -16,11 +16,13 @@ expect() {  # what, file, fixed text that must be in it
   fi
 }
 expect "Contents.m version line" "$root/toolbox/Contents.m" "% Version $version $contents_date"
+expect "help floatmap version line" "$root/toolbox/floatmap.m" "%   Version $version $contents_date"
 expect "NEWS entry" "$root/package/NEWS" "floatmap $version"
 expect "README tarball" "$root/README.md" "floatmap-$version.tar.gz"
 # No other version may be named anywhere in those places.
 others=$(grep -ohE 'floatmap-[0-9]+\.[0-9]+\.[0-9]+|% Version [0-9.]+' \
-           "$root/README.md" "$root/toolbox/Contents.m" | grep -vF "$version" || true)
+           "$root/README.md" "$root/toolbox/Contents.m" "$root/toolbox/floatmap.m" |
+           grep -vF "$version" || true)
 if [ -n "$others" ]; then echo "FAILED: other versions named: $others"; failed=1; fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

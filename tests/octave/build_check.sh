@@ -52,6 +52,9 @@ cd "$src/toolbox"
   assert (isequal (rastload ('$work/b.pfm'), single (img)));
   build clean;
   assert (! exist ('$src/toolbox/rastsave.mex', 'file'));
+  % With nothing built, it says so.
+  said = evalc ('build clean');
+  assert (! isempty (strfind (said, 'nothing to remove')), said);
   % A file that cannot be removed is reported, not announced as removed.
   mkdir ('$src/toolbox/rastsave.mex');
   fclose (fopen ('$src/toolbox/rastsave.mex/in-use', 'w'));

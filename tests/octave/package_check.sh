@@ -52,7 +52,7 @@ CXXFLAGS="-g -O2 -std=gnu++14" run_octave "
   rastsave (img, fullfile ('$work', 'pkg_roundtrip.pfm'));
   assert (isequal (rastload (fullfile ('$work', 'pkg_roundtrip.pfm')), img));
   % The README's preview line works for pkg users too.
-  preview (rastload (fullfile ('$work', 'pkg_roundtrip.pfm')), fullfile ('$work', 'pkg_preview.png'));
+  floatmap_preview (rastload (fullfile ('$work', 'pkg_roundtrip.pfm')), fullfile ('$work', 'pkg_preview.png'));
   assert (exist (fullfile ('$work', 'pkg_preview.png'), 'file') == 2, 'no preview written');
   pkg ('unload', 'floatmap');
   pkg ('uninstall', 'floatmap');

@@ -42,7 +42,7 @@ function test_help ()
     assert (any (strcmp (found, name{1})), "lookfor pfm does not list %s", name{1});
   end
   overview = help ("floatmap");
-  for piece = {"rastsave", "rastload", "PFM"}
+  for piece = {"rastsave", "rastload", "PFM", ["Version " version]}
     assert (! isempty (strfind (overview, piece{1})), "help floatmap lacks '%s'", ...
             piece{1});
   end

@@ -4,14 +4,14 @@ function test_preview ()
   addpath (fullfile (here, "..", "..", "examples"));
   img = single (reshape ([0, 1, Inf, NaN, -Inf, 0.001], 1, 2, 3));
   png = scratch_file ("preview.png");
-  preview (img, png);
+  floatmap_preview (img, png);
   got = imread (png);
   assert (class (got), "uint8");
   assert (size (got), [1 2 3]);
   % 1 -> 0.5 -> 1.055 * 0.5^(1/2.4) - 0.055 = 0.7354 -> 188;
   % 0.001 -> 0.000999 -> 12.92 * that = 0.0129 -> 3.
   assert (got(:)', uint8 ([0, 188, 255, 0, 0, 3]));
-  preview (img, png, 1000);            % an exposure scales first
+  floatmap_preview (img, png, 1000);            % an exposure scales first
   assert (imread (png)(2), uint8 (255));
   disp ("test_preview: ok");
 end

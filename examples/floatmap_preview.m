@@ -1,9 +1,10 @@
-function preview(img, png_file, exposure)
-%PREVIEW Write a tone-mapped 8-bit PNG of an HDR image.
-%   PREVIEW(IMG, PNG_FILE) maps the H x W x 3 image IMG (for example one
-%   loaded with rastload) with Reinhard's x/(1+x), encodes it with the
-%   sRGB transfer curve and writes it to PNG_FILE.
-%   PREVIEW(IMG, PNG_FILE, EXPOSURE) scales IMG by EXPOSURE first.
+function floatmap_preview(img, png_file, exposure)
+%FLOATMAP_PREVIEW Write a tone-mapped 8-bit PNG of an HDR image.
+%   FLOATMAP_PREVIEW(IMG, PNG_FILE) maps the H x W x 3 image IMG (for
+%   example one loaded with rastload) with Reinhard's x/(1+x), encodes it
+%   with the sRGB transfer curve and writes it to PNG_FILE.
+%   FLOATMAP_PREVIEW(IMG, PNG_FILE, EXPOSURE) scales IMG by EXPOSURE
+%   first.
 %   NaN samples become black; negative samples are clipped to 0, and
 %   +Inf becomes white.
 if nargin < 3
