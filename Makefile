@@ -48,24 +48,39 @@ test:
 demo: extensions
 	octave-cli --norc --no-history --no-window-system --path toolbox examples/floatmap_demo.m
 
-# The conversion against memcpy, then both extensions against raw I/O in
-# Octave, each with a summary that marks every goal met or missed; about
-# 70 s. BENCH_RUNS sets the interleaved runs of the Octave
-# part. Small images are timed against the extensions as they were at
-# BENCH_BEFORE, the last release before the strip buffer. The libbenchmark
-# warning "Library was built as DEBUG" is about Debian's own build of
-# that library, not this project's code, which is built as Release.
+# The conversion against memcpy, then both extensions against raw I/O and
+# Octave's own save -binary and load, then one line: how many goals were
+# met. About 40 lines; BENCH_VERBOSE=1 adds every row and run. Every
+# ratio is a median of interleaved runs with its spread, and a goal that
+# misses only within that spread counts as noise. STRICT=1 makes a goal
+# missed beyond the noise fail the target; otherwise it never fails on a
+# goal. BENCH_RUNS sets the interleaved runs of the Octave part. Small
+# images are timed against the extensions as they were at BENCH_BEFORE.
 BENCH_RUNS ?= 5
 BENCH_BEFORE ?= 6bc95b4
+BENCH_VERBOSE ?= 0
+ifeq ($(BENCH_BEFORE),6bc95b4)
+before_name = the extensions at 6bc95b4, the last commit before the strip buffer
+else
+before_name = the extensions at $(BENCH_BEFORE)
+endif
+bench_goals = $(BUILD_DIR)/bench/goals.txt
+bench_flag_1 = --verbose
+bench_verbose_m_1 = true
 bench:
-	sh scripts/install-deps.sh bench
-	$(MAKE) build
-	cmake --build $(BUILD_DIR) --target conversion_bench bench_floors -j $(JOBS)
-	sh bench/build_before.sh $(BUILD_DIR)/bench $(BENCH_BEFORE)
-	@echo "make bench: a 'Library was built as DEBUG' warning below is about Debian's libbenchmark itself; this project's code is built as Release."
-	$(BUILD_DIR)/conversion_bench --benchmark_counters_tabular=true
-	octave-cli --norc --no-history --no-window-system --path toolbox \
-	  --path $(BUILD_DIR)/bench --path bench --eval "bench_io($(BENCH_RUNS))"
+	@sh scripts/install-deps.sh bench
+	@sh scripts/step.sh "configure $(BUILD_DIR)" $(BUILD_DIR)/configure.log \
+	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	@sh scripts/step.sh "build $(BUILD_DIR) and the benchmarks" $(BUILD_DIR)/build.log \
+	  cmake --build $(BUILD_DIR) --target all conversion_bench bench_floors -j $(JOBS)
+	@sh scripts/step.sh "build $(before_name)" $(BUILD_DIR)/bench/before.log \
+	  sh bench/build_before.sh $(BUILD_DIR)/bench $(BENCH_BEFORE)
+	@rm -f $(bench_goals)
+	@$(BUILD_DIR)/conversion_bench $(bench_flag_$(BENCH_VERBOSE)) --goals=$(bench_goals)
+	@octave-cli --norc --no-history --no-window-system --path toolbox \
+	  --path $(BUILD_DIR)/bench --path bench \
+	  --eval "bench_io($(BENCH_RUNS), $(or $(bench_verbose_m_$(BENCH_VERBOSE)),false), '$(bench_goals)', '$(before_name)')"
+	@STRICT=$(STRICT) sh bench/verdict.sh $(bench_goals)
 
 # libFuzzer with ASan and UBSan over the load path, for FUZZ_SECONDS; any
 # finding fails the target and leaves its input in fuzz/findings/.

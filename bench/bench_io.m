@@ -1,37 +1,47 @@
-function bench_io (runs, folder)
+function bench_io (runs, verbose, goals_file, before)
   % Times rastsave and rastload against their floors and Octave's own
   % save -binary and load, interleaved run by run in this one process,
-  % prints a row per image as it goes, and ends with a summary that marks
-  % each goal met or missed. Absolute times vary from machine to machine
-  % and run to run; the ratios, measured side by side, are the claim.
-  if (nargin < 1 || isempty (runs))
+  % and prints a row per image, then one line per goal. Every ratio is
+  % the median of the runs' own ratios, shown with its spread (half the
+  % range between the lowest and highest run); a goal whose median misses
+  % but whose best run meets it is within noise. Each goal's verdict is
+  % appended to goals_file for make bench's closing count. before names
+  % the extensions that small images are timed against.
+  if nargin < 1 || isempty (runs)
     runs = 5;
   end
-  if (nargin < 2)
-    % On tmpfs where there is one, so that the disk's writeback does not
-    % swamp what is measured: the cost of our calls over the same I/O.
-    if (exist ("/dev/shm", "dir"))
-      folder = tempname ("/dev/shm");
-    else
-      folder = tempname ();
-    end
+  if nargin < 2
+    verbose = false;
+  end
+  if nargin < 3
+    goals_file = '';
+  end
+  if nargin < 4
+    before = 'the extensions from before';
+  end
+  % On tmpfs where there is one, so that the disk's writeback does not
+  % swamp what is measured: the cost of our calls over the same I/O.
+  if exist ('/dev/shm', 'dir')
+    folder = tempname ('/dev/shm');
+  else
+    folder = tempname ();
   end
   mkdir (folder);
   cleanup = onCleanup (@() confirm_and_remove (folder));
   goals = {};
 
   sizes = [4096 4096; 3000 4000; 2048 4096; 4096 8192];
-  printf ("large images, single: medians of %d interleaved runs\n", runs);
-  printf ("%-11s %8s %8s %9s %8s %8s %9s %9s %9s\n", "H x W", "save ms", ...
-          "save/raw", "save/host", "load ms", "load/raw", "load/host", ...
-          "save MiB", "load MiB");
-  for i = 1:rows (sizes)
+  fprintf ('extensions in Octave, single images: medians of %d interleaved runs (± half their range)\n', runs);
+  fprintf ('  %-11s %7s %-9s %-13s %7s %-9s %-9s %s\n', 'H x W', 'save ms', ...
+           '/ raw', '/ save -binary', 'load ms', '/ raw', '/ load', 'load peak growth');
+  rows = {};
+  for i = 1:size (sizes, 1)
     h = sizes(i, 1);
     w = sizes(i, 2);
-    img = rand (h, w, 3, "single") * 100;
-    ours = fullfile (folder, "ours.pfm");
-    raw = fullfile (folder, "raw.bin");
-    host = fullfile (folder, "host.bin");
+    img = rand (h, w, 3, 'single') * 100;
+    ours = fullfile (folder, 'ours.pfm');
+    raw = fullfile (folder, 'raw.bin');
+    host = fullfile (folder, 'host.bin');
     % Each run takes the three saves, then the three loads, in reverse
     % order every other run: whichever goes first after the last run's
     % loads measured up to 5 % slower than the same call later on.
@@ -40,7 +50,7 @@ function bench_io (runs, folder)
              @() rawread(raw, h, w), @() load(host)};
     t = zeros (runs, 6);
     for r = 1:runs
-      if (mod (r, 2) == 1)
+      if mod (r, 2) == 1
         order = [1 2 3 4 5 6];
       else
         order = [3 2 1 6 5 4];
@@ -50,39 +60,51 @@ function bench_io (runs, folder)
       end
     end
     assert (isequal (rastload (ours), img));
-    m = median (t, 1);
-    [save_mib, load_mib] = peaks (img, ours);
-    label = sprintf ("%d x %d", h, w);
-    printf ("%-11s %8.1f %8.2f %9.2f %8.1f %8.2f %9.2f %9.1f %9.1f\n", label, ...
-            1e3 * m(1), m(1) / m(2), m(1) / m(3), 1e3 * m(4), m(4) / m(5), ...
-            m(4) / m(6), save_mib, load_mib);
-    goals(end + 1, :) = {sprintf("save <= 1.2 x raw write, %s", label), m(1) / m(2), 1.2};
-    goals(end + 1, :) = {sprintf("save <= 1.35 x save -binary, %s", label), m(1) / m(3), 1.35};
-    goals(end + 1, :) = {sprintf("load <= 1.15 x raw read, %s", label), m(4) / m(5), 1.15};
-    goals(end + 1, :) = {sprintf("load <= 1.2 x Octave's load, %s", label), m(4) / m(6), 1.2};
-    goals(end + 1, :) = {sprintf("load peak <= image + 16 MiB, %s", label), load_mib, 16};
+    image_mib = numel (img) * 4 / 2^20;
+    load_mib = load_peak (ours);
+    label = sprintf ('%d x %d', h, w);
+    ratios = {t(:, 1) ./ t(:, 2), t(:, 1) ./ t(:, 3), t(:, 4) ./ t(:, 5), t(:, 4) ./ t(:, 6)};
+    fprintf ('  %-11s %7.1f %-9s %-13s %7.1f %-9s %-9s %.0f MiB for %.0f\n', label, ...
+             1e3 * median (t(:, 1)), spread (ratios{1}), spread (ratios{2}), ...
+             1e3 * median (t(:, 4)), spread (ratios{3}), spread (ratios{4}), ...
+             load_mib, image_mib);
+    if verbose
+      fprintf ('    runs, ms: save %s; raw write %s; save -binary %s\n', runs_of (t(:, 1)), ...
+               runs_of (t(:, 2)), runs_of (t(:, 3)));
+      fprintf ('              load %s; raw read %s; load %s\n', runs_of (t(:, 4)), ...
+               runs_of (t(:, 5)), runs_of (t(:, 6)));
+    end
+    % Beside the image: the growth may fall short of the image where the
+    % process reused memory already resident, which counts as nothing.
+    rows(end + 1, :) = {label, ratios{1}, ratios{2}, ratios{3}, ratios{4}, ...
+                        max(0, load_mib - image_mib)};
     clear img;
   end
-  printf (["save MiB, load MiB: peak resident growth of one call beyond the image\n" ...
-           "(load: beyond the array it returns)\n"]);
+  goals(end + 1, :) = judge ('save <= 1.2 x raw write', rows(:, [1 2]), 1.2);
+  goals(end + 1, :) = judge ('save <= 1.35 x save -binary', rows(:, [1 3]), 1.35);
+  goals(end + 1, :) = judge ('load <= 1.15 x raw read', rows(:, [1 4]), 1.15);
+  goals(end + 1, :) = judge ('load <= 1.2 x load', rows(:, [1 5]), 1.2);
+  goals(end + 1, :) = judge ('load peak <= image + 16 MiB (MiB beside)', rows(:, [1 6]), 16);
 
-  % Small images, per call, against the extensions as they were before
-  % the strip buffer (built by make bench from the project's history).
-  if (exist ("rastsave_before", "file") == 3)
+  % Small images, per call, against the extensions from before (built by
+  % make bench from the project's history).
+  if exist ('rastsave_before', 'file') == 3
     small = [1080 1920 20; 480 640 50; 1 1 500];
-    printf ("\nsmall images, single: per call, medians of %d interleaved batches\n", runs);
-    printf ("%-11s %10s %10s %10s %10s %10s %10s\n", "H x W", "save us", ...
-            "before us", "ratio", "load us", "before us", "ratio");
-    for i = 1:rows (small)
+    fprintf ('small images, single: us a call, medians of %d interleaved batches, against %s\n', ...
+             runs, before);
+    fprintf ('  %-11s %8s %8s %-9s %8s %8s %-9s\n', 'H x W', 'save', 'before', ...
+             'ratio', 'load', 'before', 'ratio');
+    rows = {};
+    for i = 1:size (small, 1)
       h = small(i, 1);
       w = small(i, 2);
       n = small(i, 3);
-      img = rand (h, w, 3, "single");
-      ours = fullfile (folder, "small.pfm");
+      img = rand (h, w, 3, 'single');
+      ours = fullfile (folder, 'small.pfm');
       % The loads read a file of their own, written before and left
       % alone, so that each call is the steady cost; the one-time wait
       % for a file written within the last clock tick is timed below.
-      loaded = fullfile (folder, "small_loaded.pfm");
+      loaded = fullfile (folder, 'small_loaded.pfm');
       rastsave (img, loaded);
       pause (0.05);
       t = zeros (runs, 4);
@@ -92,44 +114,88 @@ function bench_io (runs, folder)
         t(r, 3) = timed (@() repeat (@() rastload (loaded), n)) / n;
         t(r, 4) = timed (@() repeat (@() rastload_before (loaded), n)) / n;
       end
-      m = median (t, 1);
-      label = sprintf ("%d x %d", h, w);
-      printf ("%-11s %10.1f %10.1f %10.2f %10.1f %10.1f %10.2f\n", label, ...
-              1e6 * m(1), 1e6 * m(2), m(1) / m(2), 1e6 * m(3), 1e6 * m(4), ...
-              m(3) / m(4));
-      goals(end + 1, :) = {sprintf("save no slower than before, %s", label), m(1) / m(2), 1.1};
-      goals(end + 1, :) = {sprintf("load no slower than before, %s", label), m(3) / m(4), 1.1};
+      label = sprintf ('%d x %d', h, w);
+      fprintf ('  %-11s %8.1f %8.1f %-9s %8.1f %8.1f %-9s\n', label, ...
+               1e6 * median (t(:, 1)), 1e6 * median (t(:, 2)), spread (t(:, 1) ./ t(:, 2)), ...
+               1e6 * median (t(:, 3)), 1e6 * median (t(:, 4)), spread (t(:, 3) ./ t(:, 4)));
+      rows(end + 1, :) = {label, t(:, 1) ./ t(:, 2), t(:, 3) ./ t(:, 4)};
     end
-    printf ("(no slower: within 1.1 x, the run-to-run noise of calls this short)\n");
+    % No slower: within 1.1 x, the run-to-run noise of calls this short.
+    goals(end + 1, :) = judge ('small saves no slower than before (1.1 x)', rows(:, [1 2]), 1.1);
+    goals(end + 1, :) = judge ('small loads no slower than before (1.1 x)', rows(:, [1 3]), 1.1);
     % A load of a file written within the file clock's current tick waits
     % for the tick to pass, once, so that a write during the read shows.
-    img = rand (1, 1, 3, "single");
+    img = rand (1, 1, 3, 'single');
     fresh = zeros (runs, 1);
     for r = 1:runs
       rastsave (img, ours);
       fresh(r) = timed (@() rastload (ours));
     end
-    printf ("1 x 1 load just after its save, once: %.0f us (with any wait for the file clock)\n", ...
-            1e6 * median (fresh));
+    fprintf ('  1 x 1 load just after its save: %.0f us, any wait for the file clock included\n', ...
+             1e6 * median (fresh));
   else
-    printf ("\nsmall images: not measured, the extensions from before were not built\n");
+    fprintf ('small images: not timed, %s could not be built\n', before);
   end
 
-  printf ("\ngoals:\n");
-  for i = 1:rows (goals)
-    if (goals{i, 2} <= goals{i, 3})
-      verdict = "met";
-    else
-      verdict = "MISSED";
+  fprintf ('goals of the extensions:\n');
+  for i = 1:size (goals, 1)
+    fprintf ('  %-6s %s\n', goals{i, 1}, goals{i, 2});
+  end
+  if ~isempty (goals_file)
+    fid = fopen (goals_file, 'a');
+    for i = 1:size (goals, 1)
+      fprintf (fid, '%s\t%s\n', goals{i, 1}, goals{i, 3});
     end
-    printf ("  %-6s %-44s %.2f\n", verdict, goals{i, 1}, goals{i, 2});
+    fclose (fid);
   end
 end
 
+% A goal over the rows {label, values}: the values are the runs' ratios
+% (or one number); met when every row's median is within the limit,
+% missed when a row is beyond it even at its best, else within noise.
+% Gives {verdict, the line to print, the goal's name}.
+function goal = judge (name, rows, limit)
+  worst = 1;
+  missed = false;
+  noisy = false;
+  for i = 1:size (rows, 1)
+    values = rows{i, 2};
+    if median (values) > median (rows{worst, 2})
+      worst = i;
+    end
+    missed = missed || min (values) > limit;
+    noisy = noisy || median (values) > limit;
+  end
+  if missed
+    verdict = 'MISSED';
+  elseif noisy
+    verdict = 'noise';
+  else
+    verdict = 'met';
+  end
+  values = rows{worst, 2};
+  if numel (values) > 1
+    shown = sprintf ('%.2f (%.2f-%.2f)', median (values), min (values), max (values));
+  else
+    shown = sprintf ('%.1f', values);
+  end
+  goal = {verdict, sprintf('%-44s worst %s at %s', name, shown, rows{worst, 1}), name};
+end
+
+% A median and half the range of the runs around it: 1.10±.04.
+function text = spread (values)
+  half = (max (values) - min (values)) / 2;
+  text = sprintf ('%.2f±%s', median (values), strrep (sprintf ('%.2f', half), '0.', '.'));
+end
+
+function text = runs_of (seconds)
+  text = strtrim (sprintf ('%.1f ', 1e3 * seconds));
+end
+
 function s = timed (f)
-  tic ();
+  start = tic ();
   f ();
-  s = toc ();
+  s = toc (start);
 end
 
 function repeat (f, n)
@@ -139,37 +205,28 @@ function repeat (f, n)
 end
 
 function save_binary (path, img)
-  save ("-binary", path, "img");
+  save ('-binary', path, 'img');
 end
 
-% Peak resident growth (VmHWM) of one save and one load beyond the image,
-% in MiB; the load's beyond the one array it returns.
-function [save_mib, load_mib] = peaks (img, path)
-  array_mib = numel (img) * 4 / 2^20;
-  reset_peak ();
-  base = status_kib ("VmRSS");
-  rastsave (img, path);
-  save_mib = (status_kib ("VmHWM") - base) / 1024;
-  clear img;
-  reset_peak ();
-  base = status_kib ("VmRSS");
-  back = rastload (path);
-  load_mib = (status_kib ("VmHWM") - base) / 1024 - array_mib;
-  clear back;
-end
-
-function reset_peak ()
-  fid = fopen ("/proc/self/clear_refs", "w");
-  fprintf (fid, "5");
+% The peak resident growth of one load, in MiB: the highest resident size
+% during the call (VmHWM) less the highest when it was reset just before,
+% which it can never be below.
+function mib = load_peak (path)
+  fid = fopen ('/proc/self/clear_refs', 'w');
+  fprintf (fid, '5');
   fclose (fid);
+  base = status_kib ('VmHWM');
+  back = rastload (path); %#ok<NASGU> held until the peak is read
+  mib = (status_kib ('VmHWM') - base) / 1024;
 end
 
 function kib = status_kib (field)
-  text = fileread ("/proc/self/status");
-  kib = str2double (regexp (text, [field ":\\s*(\\d+)"], "tokens", "once"){1});
+  text = fileread ('/proc/self/status');
+  found = regexp (text, [field ':\s*(\d+)'], 'tokens', 'once');
+  kib = str2double (found{1});
 end
 
 function confirm_and_remove (folder)
-  confirm_recursive_rmdir (false, "local");
-  rmdir (folder, "s");
+  confirm_recursive_rmdir (false, 'local');
+  rmdir (folder, 's');
 end

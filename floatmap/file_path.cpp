@@ -229,11 +229,10 @@ void pause_a_millisecond() {
   nanosleep(&pause, nullptr);
 }
 
-// Empties a regular file; FIFOs and devices have nothing to empty.
+// Empties a regular file; FIFOs and devices have nothing to empty, and
+// refuse with EINVAL.
 bool empty_file(std::FILE* file) {
-  struct stat kind;
-  return fstat(fileno(file), &kind) == 0 &&
-         (!S_ISREG(kind.st_mode) || ftruncate(fileno(file), 0) == 0);
+  return ftruncate(fileno(file), 0) == 0 || errno == EINVAL;
 }
 #endif
 
@@ -250,12 +249,13 @@ bool lock_file(std::FILE* file, file_lock kind, int wait_ms) {
   }
 }
 
+// The close gives a flock back at once; Windows asks for the unlock.
 void unlock_file(std::FILE* file) {
 #if defined(_WIN32)
   OVERLAPPED whole = {};
   UnlockFileEx(handle_of(file), 0, MAXDWORD, MAXDWORD, &whole);
 #else
-  flock(fileno(file), LOCK_UN);
+  static_cast<void>(file);
 #endif
 }
 

@@ -93,8 +93,8 @@ constexpr int load_lock_wait_ms = 100;
 // True when the lock is held, or the file system has none; false when
 // another holder kept it for the whole wait.
 bool lock_file(std::FILE* file, file_lock kind, int wait_ms);
-// Gives the lock back; a close gives it back too, but on Windows not
-// always at once.
+// Gives the lock back before a close, which on Windows does not always
+// give it back at once; elsewhere the close does, and this does nothing.
 void unlock_file(std::FILE* file);
 
 // Opens path for binary writing ("wb"), through the wide-character call

@@ -244,7 +244,10 @@ inline void deinterleave_block(const float* in, std::size_t in_stride,
 // to the file at once, stay in the caches.
 constexpr std::size_t stream_bytes = std::size_t{16} << 20;
 
-#if defined(FLOATMAP_SSE2)
+// FLOATMAP_NO_STREAMS turns them off, so that the benchmarks can hold
+// the portable route, which cannot express them, to the native route's
+// own work.
+#if defined(FLOATMAP_SSE2) && !defined(FLOATMAP_NO_STREAMS)
 constexpr bool can_stream = true;
 
 // n floats from in to out with non-temporal stores: single floats up to
@@ -266,7 +269,7 @@ inline void stream_run(float* out, const float* in, std::size_t n) {
 // Orders the non-temporal stores before whatever follows the conversion.
 inline void end_streams() { _mm_sfence(); }
 #else
-// Elsewhere every store goes through the caches.
+// Elsewhere, or where turned off, every store goes through the caches.
 constexpr bool can_stream = false;
 inline void stream_run(float* out, const float* in, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) put(out + i, in + i);
