@@ -100,35 +100,25 @@ void compare_routes(benchmark::State& state, const std::string& routine) {
   std::vector<char> copy_dst(read_bytes);
   double best[rounds][methods];
   for (auto& round : best) std::fill(round, round + methods, 1e30);
+  // Each route's two directions, by method (copy has none).
+  using interleave_fn = void (*)(float*, const Source*, std::size_t,
+                                 std::size_t, const pixel_span&);
+  using deinterleave_fn = void (*)(float*, const float*, std::size_t,
+                                   std::size_t, const pixel_span&);
+  const interleave_fn interleave[methods] = {
+      nullptr, interleave_plane_span<Source>,
+      unstreamed_interleave_plane_span<Source>,
+      portable_interleave_plane_span<Source>};
+  const deinterleave_fn deinterleave[methods] = {
+      nullptr, deinterleave_pixel_span, unstreamed_deinterleave_pixel_span,
+      portable_deinterleave_pixel_span};
   auto run = [&](int m) {
-    switch (m) {
-      case copy:
-        std::memcpy(copy_dst.data(), copy_src.data(), read_bytes);
-        break;
-      case native:
-        if (to_planar) {
-          deinterleave_pixel_span(planar_dst.data(), buffer.p, h, w, whole);
-        } else {
-          interleave_plane_span(buffer.p, planar_src.data(), h, w, whole);
-        }
-        break;
-      case unstreamed:
-        if (to_planar) {
-          unstreamed_deinterleave_pixel_span(planar_dst.data(), buffer.p, h, w,
-                                             whole);
-        } else {
-          unstreamed_interleave_plane_span(buffer.p, planar_src.data(), h, w,
-                                           whole);
-        }
-        break;
-      default:
-        if (to_planar) {
-          portable_deinterleave_pixel_span(planar_dst.data(), buffer.p, h, w,
-                                           whole);
-        } else {
-          portable_interleave_plane_span(buffer.p, planar_src.data(), h, w,
-                                         whole);
-        }
+    if (m == copy) {
+      std::memcpy(copy_dst.data(), copy_src.data(), read_bytes);
+    } else if (to_planar) {
+      deinterleave[m](planar_dst.data(), buffer.p, h, w, whole);
+    } else {
+      interleave[m](buffer.p, planar_src.data(), h, w, whole);
     }
     benchmark::ClobberMemory();
   };
