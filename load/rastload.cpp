@@ -114,7 +114,11 @@ bool host_image(void* context, std::size_t height, std::size_t width,
   mxArray* array = new_image(height, width);
   *static_cast<mxArray**>(context) = array;
   if (array == nullptr) return false;
+#if MX_HAS_INTERLEAVED_COMPLEX && !defined(HAVE_OCTAVE)
+  *data = mxGetSingles(array);  // the typed accessor, as this API asks
+#else
   *data = static_cast<float*>(mxGetData(array));
+#endif
   return true;
 }
 void release_memory(void* context, float* strip, bool keep_image) {

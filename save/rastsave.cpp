@@ -108,21 +108,40 @@ span_source source_for(const mxArray* image) {
 }
 
 #if MX_HAS_INTERLEAVED_COMPLEX && !defined(HAVE_OCTAVE)
-// The typed accessors, as MathWorks asks for this API: mxGetPr ends the
-// call on a complex array there. A complex array's pairs come from
-// mxGetComplexDoubles or mxGetComplexSingles, complex integers' from
-// mxGetData, which gives the same interleaved pairs.
+// The typed accessor of each class, real or complex, as MathWorks asks
+// for this API, where mxGetPr ends the call on a complex array and
+// mxGetData is not recommended. Each gives null for an empty array. Null
+// for a class source_for refuses.
+template <typename Real, typename Pairs>
+const void* either(bool pairs, Real* (*real)(const mxArray*),
+                   Pairs* (*complex)(const mxArray*), const mxArray* image) {
+  return pairs ? static_cast<const void*>(complex(image))
+               : static_cast<const void*>(real(image));
+}
 const void* samples_of(const mxArray* image) {
-  const bool pairs = mxIsComplex(image);
+  const bool p = mxIsComplex(image);
   switch (mxGetClassID(image)) {
     case mxDOUBLE_CLASS:
-      return pairs ? static_cast<const void*>(mxGetComplexDoubles(image))
-                   : mxGetDoubles(image);
+      return either(p, mxGetDoubles, mxGetComplexDoubles, image);
     case mxSINGLE_CLASS:
-      return pairs ? static_cast<const void*>(mxGetComplexSingles(image))
-                   : mxGetSingles(image);
+      return either(p, mxGetSingles, mxGetComplexSingles, image);
+    case mxINT8_CLASS: return either(p, mxGetInt8s, mxGetComplexInt8s, image);
+    case mxUINT8_CLASS:
+      return either(p, mxGetUint8s, mxGetComplexUint8s, image);
+    case mxINT16_CLASS:
+      return either(p, mxGetInt16s, mxGetComplexInt16s, image);
+    case mxUINT16_CLASS:
+      return either(p, mxGetUint16s, mxGetComplexUint16s, image);
+    case mxINT32_CLASS:
+      return either(p, mxGetInt32s, mxGetComplexInt32s, image);
+    case mxUINT32_CLASS:
+      return either(p, mxGetUint32s, mxGetComplexUint32s, image);
+    case mxINT64_CLASS:
+      return either(p, mxGetInt64s, mxGetComplexInt64s, image);
+    case mxUINT64_CLASS:
+      return either(p, mxGetUint64s, mxGetComplexUint64s, image);
     case mxLOGICAL_CLASS: return mxGetLogicals(image);
-    default: return mxGetData(image);
+    default: return nullptr;
   }
 }
 #elif MX_HAS_INTERLEAVED_COMPLEX

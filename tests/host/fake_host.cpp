@@ -188,10 +188,20 @@ size_t mxGetN(const mxArray* a) {
   return n;
 }
 mxClassID mxGetClassID(const mxArray* a) { return a->class_id; }
+namespace {
 // MATLAB gives an empty array no data block: null.
-void* mxGetData(const mxArray* a) {
+void* data_of(const mxArray* a) {
   if (!a->sparse && element_count(a->dims) == 0) return nullptr;
   return const_cast<unsigned char*>(a->real.data());
+}
+}  // namespace
+void* mxGetData(const mxArray* a) {
+#if MX_HAS_INTERLEAVED_COMPLEX
+  // MathWorks asks for the typed accessors in this API; an entry that
+  // calls mxGetData there is refused, so that the tests show it does not.
+  if (current != nullptr) refuse("mxGetData in the interleaved API");
+#endif
+  return data_of(a);
 }
 mxDouble* mxGetPr(const mxArray* a) {
 #if MX_HAS_INTERLEAVED_COMPLEX
@@ -202,10 +212,10 @@ mxDouble* mxGetPr(const mxArray* a) {
              "mxGetPr does not support complex arrays", true);
   }
 #endif
-  return static_cast<mxDouble*>(mxGetData(a));
+  return static_cast<mxDouble*>(data_of(a));
 }
 mxLogical* mxGetLogicals(const mxArray* a) {
-  return a->class_id == mxLOGICAL_CLASS ? static_cast<mxLogical*>(mxGetData(a))
+  return a->class_id == mxLOGICAL_CLASS ? static_cast<mxLogical*>(data_of(a))
                                         : nullptr;
 }
 #if MX_HAS_INTERLEAVED_COMPLEX
@@ -213,22 +223,28 @@ mxLogical* mxGetLogicals(const mxArray* a) {
 // complexity, as MATLAB's do.
 namespace {
 void* typed(const mxArray* a, mxClassID id, bool complex_pairs) {
-  return a->class_id == id && a->is_complex == complex_pairs ? mxGetData(a)
+  return a->class_id == id && a->is_complex == complex_pairs ? data_of(a)
                                                              : nullptr;
 }
 }  // namespace
-mxDouble* mxGetDoubles(const mxArray* a) {
-  return static_cast<mxDouble*>(typed(a, mxDOUBLE_CLASS, false));
-}
-mxSingle* mxGetSingles(const mxArray* a) {
-  return static_cast<mxSingle*>(typed(a, mxSINGLE_CLASS, false));
-}
-mxComplexDouble* mxGetComplexDoubles(const mxArray* a) {
-  return static_cast<mxComplexDouble*>(typed(a, mxDOUBLE_CLASS, true));
-}
-mxComplexSingle* mxGetComplexSingles(const mxArray* a) {
-  return static_cast<mxComplexSingle*>(typed(a, mxSINGLE_CLASS, true));
-}
+#define FAKE_HOST_TYPED(type, id)                             \
+  mx##type* mxGet##type##s(const mxArray* a) {                \
+    return static_cast<mx##type*>(typed(a, id, false));       \
+  }                                                           \
+  mxComplex##type* mxGetComplex##type##s(const mxArray* a) {  \
+    return static_cast<mxComplex##type*>(typed(a, id, true)); \
+  }
+FAKE_HOST_TYPED(Double, mxDOUBLE_CLASS)
+FAKE_HOST_TYPED(Single, mxSINGLE_CLASS)
+FAKE_HOST_TYPED(Int8, mxINT8_CLASS)
+FAKE_HOST_TYPED(Uint8, mxUINT8_CLASS)
+FAKE_HOST_TYPED(Int16, mxINT16_CLASS)
+FAKE_HOST_TYPED(Uint16, mxUINT16_CLASS)
+FAKE_HOST_TYPED(Int32, mxINT32_CLASS)
+FAKE_HOST_TYPED(Uint32, mxUINT32_CLASS)
+FAKE_HOST_TYPED(Int64, mxINT64_CLASS)
+FAKE_HOST_TYPED(Uint64, mxUINT64_CLASS)
+#undef FAKE_HOST_TYPED
 #endif
 mwIndex* mxGetIr(const mxArray* a) {
   return a->sparse ? const_cast<mwIndex*>(a->ir.data()) : nullptr;

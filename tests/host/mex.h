@@ -41,6 +41,29 @@ typedef struct {
 typedef struct {
   mxSingle real, imag;
 } mxComplexSingle;
+#if MX_HAS_INTERLEAVED_COMPLEX
+typedef signed char mxInt8;
+typedef unsigned char mxUint8;
+typedef short mxInt16;
+typedef unsigned short mxUint16;
+typedef int mxInt32;
+typedef unsigned int mxUint32;
+typedef long long mxInt64;
+typedef unsigned long long mxUint64;
+#define FAKE_HOST_COMPLEX(type) \
+  typedef struct {              \
+    mx##type real, imag;        \
+  } mxComplex##type
+FAKE_HOST_COMPLEX(Int8);
+FAKE_HOST_COMPLEX(Uint8);
+FAKE_HOST_COMPLEX(Int16);
+FAKE_HOST_COMPLEX(Uint16);
+FAKE_HOST_COMPLEX(Int32);
+FAKE_HOST_COMPLEX(Uint32);
+FAKE_HOST_COMPLEX(Int64);
+FAKE_HOST_COMPLEX(Uint64);
+#undef FAKE_HOST_COMPLEX
+#endif
 
 typedef struct mxArray_tag mxArray;
 
@@ -87,8 +110,24 @@ mxLogical *mxGetLogicals(const mxArray *array_ptr);
 #if MX_HAS_INTERLEAVED_COMPLEX
 mxDouble *mxGetDoubles(const mxArray *pa);
 mxSingle *mxGetSingles(const mxArray *pa);
+mxInt8 *mxGetInt8s(const mxArray *pa);
+mxUint8 *mxGetUint8s(const mxArray *pa);
+mxInt16 *mxGetInt16s(const mxArray *pa);
+mxUint16 *mxGetUint16s(const mxArray *pa);
+mxInt32 *mxGetInt32s(const mxArray *pa);
+mxUint32 *mxGetUint32s(const mxArray *pa);
+mxInt64 *mxGetInt64s(const mxArray *pa);
+mxUint64 *mxGetUint64s(const mxArray *pa);
 mxComplexDouble *mxGetComplexDoubles(const mxArray *pa);
 mxComplexSingle *mxGetComplexSingles(const mxArray *pa);
+mxComplexInt8 *mxGetComplexInt8s(const mxArray *pa);
+mxComplexUint8 *mxGetComplexUint8s(const mxArray *pa);
+mxComplexInt16 *mxGetComplexInt16s(const mxArray *pa);
+mxComplexUint16 *mxGetComplexUint16s(const mxArray *pa);
+mxComplexInt32 *mxGetComplexInt32s(const mxArray *pa);
+mxComplexUint32 *mxGetComplexUint32s(const mxArray *pa);
+mxComplexInt64 *mxGetComplexInt64s(const mxArray *pa);
+mxComplexUint64 *mxGetComplexUint64s(const mxArray *pa);
 #endif
 mwIndex *mxGetIr(const mxArray *pm);
 mwIndex *mxGetJc(const mxArray *pm);
