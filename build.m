@@ -99,8 +99,14 @@ if is_octave
 else
   % 64-bit dimensions; the interleaved complex API from R2018a on, where
   % complex images are read in place; -largeArrayDims before, where
-  % -R2018a is not yet an option.
-  if verLessThan('matlab', '9.4')
+  % -R2018a is not yet an option. isMATLABReleaseOlderThan, which
+  % MathWorks recommends over verLessThan, came in R2020b.
+  if exist('isMATLABReleaseOlderThan') ~= 0  %#ok<EXIST> a function, any kind
+    older = isMATLABReleaseOlderThan('R2018a');
+  else
+    older = verLessThan('matlab', '9.4');
+  end
+  if older
     api = '-largeArrayDims';
   else
     api = '-R2018a';
