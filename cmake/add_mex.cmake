@@ -33,5 +33,6 @@ function(add_extension output flags entry)
     SOURCES ${CMAKE_SOURCE_DIR}/${entry}/rast${entry}.cpp ${core_sources}
     OPTIONS -Ifloatmap -Ihost -Wl,--version-script=host/exports.map
     DEPENDS ${floatmap_headers} ${CMAKE_SOURCE_DIR}/host/mex_entry.h
+            ${CMAKE_SOURCE_DIR}/host/messages.h
             ${CMAKE_SOURCE_DIR}/host/exports.map)
 endfunction()

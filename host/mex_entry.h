@@ -6,9 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "file_path.h"
+#include "messages.h"
 #include "mex.h"
 #include "pixel_buffer.h"
 
@@ -26,12 +28,6 @@ static_assert(sizeof(mwSize) == sizeof(std::size_t) &&
                   sizeof(mwIndex) == sizeof(std::size_t),
               "built with mex -compatibleArrayDims (32-bit mwSize): build "
               "with -largeArrayDims (the default), -R2017b or -R2018a");
-
-// An error the entry reports: a MATLAB-style identifier and the fixed text.
-struct entry_error {
-  const char* id;
-  const char* text;
-};
 
 // The path's characters as bytes. Octave's characters are bytes already
 // (UTF-8), and pass unchanged. MATLAB's are UTF-16 code units, encoded
@@ -136,9 +132,13 @@ inline void* host_allocate(std::size_t bytes) {
 inline void host_release(void* block) { mxFree(block); }
 constexpr pixel_allocator host_pixels{host_allocate, host_release};
 
-// Raises the error in the calling code; control does not come back.
-inline void report(const entry_error& error) {
-  mexErrMsgIdAndTxt(error.id, "%s", error.text);
+// Raises the error in the calling code with the identifier
+// entry:mnemonic (entry is rastsave or rastload); control does not come
+// back.
+inline void report(const char* entry, const entry_message& message) {
+  char id[64];
+  std::snprintf(id, sizeof id, "%s:%s", entry, message.mnemonic);
+  mexErrMsgIdAndTxt(id, "%s", message.text);
 }
 
 #endif  // HOST_MEX_ENTRY_H

@@ -8,27 +8,18 @@
 
 namespace {
 
-constexpr entry_error not_enough_inputs{"rastload:notEnoughInputs",
-                                        "Not enough inputs."};
-constexpr entry_error invalid_inputs{"rastload:invalidInputs",
-                                     "Invalid inputs."};
-constexpr entry_error too_many_outputs{"rastload:tooManyOutputs",
-                                       "Too many output arguments."};
-constexpr entry_error open_error{"rastload:fileOpen", "File Open Error"};
-constexpr entry_error head_error{"rastload:headRead", "File Head Read Error"};
-constexpr entry_error body_error{"rastload:bodyRead", "File Body Read Error"};
-constexpr entry_error no_array{"rastload:outputAlloc",
-                               "Unable to allocate output array."};
-constexpr entry_error out_of_memory{"rastload:outOfMemory", "Out of memory."};
+// This entry's name, before each error's mnemonic, and its messages.
+constexpr char entry[] = "rastload";
+namespace message = entry_messages;
 
 // The report for each result but ok.
-const entry_error* read_error(float_map_read result) {
+const entry_message* read_error(float_map_read result) {
   switch (result) {
-    case float_map_read::open_error: return &open_error;
-    case float_map_read::body_error: return &body_error;
-    case float_map_read::no_strip: return &out_of_memory;
-    case float_map_read::no_image: return &no_array;
-    default: return &head_error;
+    case float_map_read::open_error: return &message::file_open;
+    case float_map_read::body_error: return &message::body_read;
+    case float_map_read::no_strip: return &message::out_of_memory;
+    case float_map_read::no_image: return &message::output_alloc;
+    default: return &message::head_read;
   }
 }
 
@@ -132,7 +123,7 @@ void release_memory(void* context, float* strip, bool keep_image) {
 
 // Loads one whole version of the file into output, or returns the error.
 // Everything of ours is released before it returns.
-const entry_error* load_image(const char* path, mxArray** output) {
+const entry_message* load_image(const char* path, mxArray** output) {
   mxArray* array = nullptr;
   const float_map_read result = load_float_map_file(
       path,
@@ -145,12 +136,12 @@ const entry_error* load_image(const char* path, mxArray** output) {
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < 1) report(not_enough_inputs);
+  if (nrhs < 1) report(entry, message::not_enough_inputs);
   // One output, which slot 0 (ans) takes even when none is asked for.
-  if (nlhs > 1) report(too_many_outputs);
+  if (nlhs > 1) report(entry, message::too_many_outputs);
   char* path = fetch_path(prhs[0]);
-  if (path == nullptr) report(invalid_inputs);
-  const entry_error* error = load_image(path, &plhs[0]);
-  if (error != nullptr) report(*error);
+  if (path == nullptr) report(entry, message::invalid_inputs);
+  const entry_message* error = load_image(path, &plhs[0]);
+  if (error != nullptr) report(entry, *error);
   mxFree(path);
 }

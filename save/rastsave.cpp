@@ -8,14 +8,9 @@
 
 namespace {
 
-constexpr entry_error not_enough_inputs{"rastsave:notEnoughInputs",
-                                        "Not enough inputs."};
-constexpr entry_error invalid_inputs{"rastsave:invalidInputs",
-                                     "Invalid inputs."};
-constexpr entry_error too_many_outputs{"rastsave:tooManyOutputs",
-                                       "Too many output arguments."};
-constexpr entry_error write_error{"rastsave:writeFile", "Write File Error\n"};
-constexpr entry_error out_of_memory{"rastsave:outOfMemory", "Out of memory."};
+// This entry's name, before each error's mnemonic, and its messages.
+constexpr char entry[] = "rastsave";
+namespace message = entry_messages;
 
 // The image as the strip writer reads it: its real data, and for a
 // sparse one its row indices and column starts. Taken from the host
@@ -161,51 +156,53 @@ const void* samples_of(const mxArray* image) {
 // the file is opened, and no host call runs while the file is open.
 // Everything it acquires is released before it returns, so the caller
 // may report at once.
-const entry_error* save_image(const mxArray* image, span_source source,
-                              const char* path, std::size_t height,
-                              std::size_t width) {
+const entry_message* save_image(const mxArray* image, span_source source,
+                                const char* path, std::size_t height,
+                                std::size_t width) {
   std::size_t count = 0;
-  if (!float_map_sample_count(height, width, &count)) return &out_of_memory;
+  if (!float_map_sample_count(height, width, &count))
+    return &message::out_of_memory;
   const float_map_strips shape = float_map_strip_shape(height, width);
   float* strip = allocate_pixels(float_map_strip_floats(shape), host_pixels);
-  if (strip == nullptr) return &out_of_memory;
+  if (strip == nullptr) return &message::out_of_memory;
   const bool is_sparse = mxIsSparse(image);
   const image_data data{samples_of(image), is_sparse ? mxGetIr(image) : nullptr,
                         is_sparse ? mxGetJc(image) : nullptr, height, width};
   const bool written = write_float_map_spans(
       path, height, width, float_map_source{source, &data}, strip, shape);
   release_pixels(strip, host_pixels);
-  return written ? nullptr : &write_error;
+  return written ? nullptr : &message::write_file;
 }
 
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs,
                  const mxArray* prhs[]) {
-  if (nrhs < 2) report(not_enough_inputs);
+  if (nrhs < 2) report(entry, message::not_enough_inputs);
   // It returns nothing: y = rastsave(...) is refused before any work.
-  if (nlhs > 0) report(too_many_outputs);
+  if (nlhs > 0) report(entry, message::too_many_outputs);
   const mxArray* image = prhs[0];
   if (!mxIsChar(prhs[1]) && !mxIsClass(prhs[1], "string")) {
-    report(invalid_inputs);
+    report(entry, message::invalid_inputs);
   }
-  if (!mxIsNumeric(image) && !mxIsLogical(image)) report(invalid_inputs);
+  if (!mxIsNumeric(image) && !mxIsLogical(image))
+    report(entry, message::invalid_inputs);
 
   const std::size_t height = mxGetM(image);
   const std::size_t width = mxGetN(image) / 3;
   // The header carries both numbers as 32-bit decimals.
   if (height > float_map_max_dimension || width > float_map_max_dimension) {
-    report(invalid_inputs);
+    report(entry, message::invalid_inputs);
   }
 
   const span_source source = source_for(image);
-  if (source == nullptr) report(invalid_inputs);
+  if (source == nullptr) report(entry, message::invalid_inputs);
 
   // The path's copy (from a string, after its conversion) comes last of
   // the checks, since it holds host memory from then on.
   char* path = fetch_path(prhs[1]);
-  if (path == nullptr) report(invalid_inputs);
-  const entry_error* error = save_image(image, source, path, height, width);
-  if (error != nullptr) report(*error);
+  if (path == nullptr) report(entry, message::invalid_inputs);
+  const entry_message* error = save_image(image, source, path, height, width);
+  if (error != nullptr) report(entry, *error);
   mxFree(path);
 }

@@ -44,8 +44,9 @@ function rastsave(varargin)
 %     rastsave:writeFile        Write File Error\n   the file could not be
 %                                 created or not written whole (missing
 %                                 folder, full disk, a FIFO that no
-%                                 program reads); a partial file may
-%                                 remain. The message ends in a line
+%                                 program reads, a file that loads
+%                                 kept locked for 5 s); a partial file
+%                                 may remain. The message ends in a line
 %                                 feed, which MATLAB keeps in
 %                                 err.message and Octave drops
 %     rastsave:outOfMemory      Out of memory.       the image's size in

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <utility>
 
+#include "../../host/messages.h"
+
 // A temporary stream holding exactly these bytes, positioned at the end
 // so that readers must seek for themselves.
 inline std::FILE* stream_of(const std::string& bytes) {
@@ -73,22 +75,12 @@ inline std::string float_map_header(std::size_t width, std::size_t height) {
          "\n-1.000000\n";
 }
 
-// The fixed text of every error the entries report, by identifier.
+// The fixed text of every error the entries report, by identifier, from
+// the entries' own table.
 inline std::string message_of(const std::string& id) {
-  static const std::pair<const char*, const char*> messages[] = {
-      {"notEnoughInputs", "Not enough inputs."},
-      {"invalidInputs", "Invalid inputs."},
-      {"tooManyOutputs", "Too many output arguments."},
-      {"writeFile", "Write File Error\n"},
-      {"outOfMemory", "Out of memory."},
-      {"fileOpen", "File Open Error"},
-      {"headRead", "File Head Read Error"},
-      {"bodyRead", "File Body Read Error"},
-      {"outputAlloc", "Unable to allocate output array."},
-  };
   const std::string mnemonic = id.substr(id.find(':') + 1);
-  for (const auto& m : messages) {
-    if (mnemonic == m.first) return m.second;
+  for (const entry_message* m : entry_messages::all) {
+    if (mnemonic == m->mnemonic) return m->text;
   }
   return "(no message for " + id + ")";
 }

@@ -1,0 +1,47 @@
+#!/bin/sh
+# The entries' messages stand once, in host/messages.h. Every other place
+# that lists them must agree with it: the README's table of errors (each
+# identifier on a row with its text), each help file's table (the
+# identifier, then its text), and the Octave suites' message_of.m, which
+# gives each text as Octave keeps it (without the trailing line feed).
+set -eu
+root=$(cd "$(dirname "$0")/../.." && pwd)
+table="$root/host/messages.h"
+failed=0
+count=0
+# One line per message: mnemonic<TAB>text<TAB>used_by.
+entries=$(tr '\n' ' ' < "$table" |
+  grep -o 'entry_message [a-z_]*{ *"[^"]*", *"[^"]*", *"[a-z]*"}' |
+  sed 's/^[^{]*{ *"\([^"]*\)", *"\([^"]*\)", *"\([a-z]*\)"}$/\1	\2	\3/')
+tab=$(printf '\t')
+while IFS="$tab" read -r mnemonic text used_by; do
+  [ -n "$mnemonic" ] || continue
+  count=$((count + 1))
+  case "$used_by" in
+    both) entries_of="rastsave rastload" ;;
+    save) entries_of="rastsave" ;;
+    load) entries_of="rastload" ;;
+    *) echo "FAILED: $mnemonic: used_by '$used_by'"; failed=1; continue ;;
+  esac
+  for entry in $entries_of; do
+    id="$entry:$mnemonic"
+    if ! grep -F -- "\`$id\`" "$root/README.md" | grep -qF -- "\`$text\`"; then
+      echo "FAILED: README: no row with \`$id\` and \`$text\`"; failed=1
+    fi
+    if ! grep -E -- "^% +$id +" "$root/toolbox/$entry.m" |
+         sed "s/^% *$id *//" | grep -qF -- "$text"; then
+      echo "FAILED: toolbox/$entry.m: no line '$id  $text'"; failed=1
+    fi
+  done
+  kept=${text%\\n}
+  if ! grep -qF -- "\"$mnemonic\", \"$kept\"" "$root/tests/octave/message_of.m"; then
+    echo "FAILED: message_of.m: no \"$mnemonic\", \"$kept\""; failed=1
+  fi
+done <<EOT
+$entries
+EOT
+if [ "$count" -lt 9 ]; then
+  echo "FAILED: read $count messages from $table"; failed=1
+fi
+[ "$failed" -eq 0 ] && echo "message_table_check: $count messages agree everywhere"
+exit $failed
