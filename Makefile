@@ -4,6 +4,9 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
+# The configure step of the plain build tree, which build, extensions,
+# test and bench share; test adds its own flags.
+configure = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 
 .PHONY: all build extensions test demo bench fuzz cross package format clean
 
@@ -11,14 +14,14 @@ all: build
 
 build:
 	sh scripts/install-deps.sh build
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	$(configure) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Only the two extensions, toolbox/rastsave.mex and toolbox/rastload.mex:
 # no unit tests, no GoogleTest needed.
 extensions:
 	sh scripts/install-deps.sh build
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	$(configure) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) --target extensions -j $(JOBS)
 
 # Everything under AddressSanitizer and UndefinedBehaviorSanitizer first,
@@ -35,10 +38,8 @@ test:
 	  cmake --build $(BUILD_DIR)-asan -j $(JOBS)
 	@sh tests/build/ctest_brief.sh $(BUILD_DIR)-asan $(JOBS)
 	@sh tests/build/skip_summary.sh $(BUILD_DIR)-asan
-	@sh scripts/install-deps.sh build
 	@sh scripts/step.sh "configure $(BUILD_DIR)" $(BUILD_DIR)/configure.log \
-	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DFLOATMAP_REQUIRE_UNIT_TESTS=ON $(CMAKE_FLAGS)
+	  $(configure) -DFLOATMAP_REQUIRE_UNIT_TESTS=ON $(CMAKE_FLAGS)
 	@sh scripts/step.sh "build $(BUILD_DIR)" $(BUILD_DIR)/build.log \
 	  cmake --build $(BUILD_DIR) -j $(JOBS)
 	@sh tests/build/ctest_brief.sh $(BUILD_DIR) $(JOBS)
@@ -70,7 +71,7 @@ bench_verbose_m_1 = true
 bench:
 	@sh scripts/install-deps.sh bench
 	@sh scripts/step.sh "configure $(BUILD_DIR)" $(BUILD_DIR)/configure.log \
-	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	  $(configure) $(CMAKE_FLAGS)
 	@sh scripts/step.sh "build $(BUILD_DIR) and the benchmarks" $(BUILD_DIR)/build.log \
 	  cmake --build $(BUILD_DIR) --target all conversion_bench bench_floors -j $(JOBS)
 	@sh scripts/step.sh "build $(before_name)" $(BUILD_DIR)/bench/before.log \

@@ -34,5 +34,6 @@ function(add_extension output flags entry)
     OPTIONS -Ifloatmap -Ihost -Wl,--version-script=host/exports.map
     DEPENDS ${floatmap_headers} ${CMAKE_SOURCE_DIR}/host/mex_entry.h
             ${CMAKE_SOURCE_DIR}/host/messages.h
+            ${CMAKE_SOURCE_DIR}/host/new_image.h
             ${CMAKE_SOURCE_DIR}/host/exports.map)
 endfunction()

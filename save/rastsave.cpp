@@ -160,8 +160,9 @@ const entry_message* save_image(const mxArray* image, span_source source,
                                 const char* path, std::size_t height,
                                 std::size_t width) {
   std::size_t count = 0;
-  if (!float_map_sample_count(height, width, &count))
+  if (!float_map_sample_count(height, width, &count)) {
     return &message::out_of_memory;
+  }
   const float_map_strips shape = float_map_strip_shape(height, width);
   float* strip = allocate_pixels(float_map_strip_floats(shape), host_pixels);
   if (strip == nullptr) return &message::out_of_memory;
@@ -185,8 +186,9 @@ void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs,
   if (!mxIsChar(prhs[1]) && !mxIsClass(prhs[1], "string")) {
     report(entry, message::invalid_inputs);
   }
-  if (!mxIsNumeric(image) && !mxIsLogical(image))
+  if (!mxIsNumeric(image) && !mxIsLogical(image)) {
     report(entry, message::invalid_inputs);
+  }
 
   const std::size_t height = mxGetM(image);
   const std::size_t width = mxGetN(image) / 3;

@@ -3,6 +3,10 @@ function test_user_string_class ()
   % one, reaches the route for MATLAB's string objects. Where its char
   % gives anything but characters (a number, the object itself, a cell,
   % int8), both functions refuse it as invalid input, without a crash.
+  if ~exist ('OCTAVE_VERSION', 'builtin')
+    fprintf ('test_user_string_class: skipped: MATLAB''s own string class cannot be replaced by a user''s\n');
+    return;
+  end
   folder = scratch_file ('user_string_class');
   mkdir (folder);
   write_text (fullfile (folder, 'string.m'), { ...
