@@ -57,25 +57,38 @@ inline bool holds_nul(const mxChar* chars, std::size_t n) {
   return false;
 }
 
+// Whether MATLAB's function name, called on the array, returns a logical
+// true. An error or any other result counts as false.
+inline bool host_says(const char* name, const mxArray* array) {
+  mxArray* in[1] = {const_cast<mxArray*>(array)};
+  mxArray* out[1] = {nullptr};
+  mxArray* failed = mexCallMATLABWithTrap(1, out, 1, in, name);
+  const bool yes = failed == nullptr && out[0] != nullptr &&
+                   mxIsLogicalScalarTrue(out[0]);
+  if (failed != nullptr) mxDestroyArray(failed);
+  if (out[0] != nullptr) mxDestroyArray(out[0]);
+  return yes;
+}
+
 // A string object's characters. MATLAB's "double-quoted" text, and what
 // fullfile returns when any input is one, is a string object: a 1 x 1
 // string is converted by MATLAB's own char into a new character array,
 // which the caller destroys (the host reclaims it if the call ends
-// first). Any other string array (empty, 2 x 1, <missing>) gives null,
-// and so does an object of a user's own class named string whose char
-// gives anything but a character array.
+// first). Any other string array (empty, 2 x 1) gives null. So does
+// <missing>, which isStringScalar accepts and which names no file: it is
+// refused by ismissing, whatever char would make of it (a user's class,
+// or Octave, without ismissing goes on to char). An object of a user's
+// own class named string whose char gives anything but a character
+// array gives null too.
 inline mxArray* string_to_chars(const mxArray* path) {
+  if (!host_says("isStringScalar", path) || host_says("ismissing", path)) {
+    return nullptr;
+  }
   mxArray* in[1] = {const_cast<mxArray*>(path)};
   mxArray* out[1] = {nullptr};
-  mxArray* failed = mexCallMATLABWithTrap(1, out, 1, in, "isStringScalar");
-  const bool scalar = failed == nullptr && mxIsLogicalScalarTrue(out[0]);
-  if (failed != nullptr) mxDestroyArray(failed);
-  if (out[0] != nullptr) mxDestroyArray(out[0]);
-  if (!scalar) return nullptr;
-  out[0] = nullptr;
-  failed = mexCallMATLABWithTrap(1, out, 1, in, "char");
+  mxArray* failed = mexCallMATLABWithTrap(1, out, 1, in, "char");
   if (failed != nullptr) {
-    mxDestroyArray(failed);  // <missing> has no characters
+    mxDestroyArray(failed);
     return nullptr;
   }
   if (out[0] != nullptr && !mxIsChar(out[0])) {

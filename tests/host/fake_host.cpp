@@ -314,11 +314,14 @@ mxArray* user_char_result(const mxArray* in) {
   refuse("user_char_result: no such kind");
 }
 
-// The two MATLAB functions the entries call, on string objects only:
-// isStringScalar, and char, which fails on <missing> and pads a string
+// The three MATLAB functions the entries call, on string objects only:
+// isStringScalar; ismissing, true for a <missing> scalar, and an error
+// for a user's string class that has none; and char, which pads a string
 // array's texts into the rows of a character matrix, or for a user's
-// string class gives what its method gives. An error comes back as an
-// MException object, as MATLAB's trap returns it.
+// string class gives what its method gives. MathWorks' pages do not say
+// what char makes of <missing>: here it gives '', a path that only the
+// entries' own ismissing check refuses as invalid. An error comes back
+// as an MException object, as MATLAB's trap returns it.
 mxArray* mexCallMATLABWithTrap(int nlhs, mxArray* plhs[], int nrhs,
                                mxArray* prhs[], const char* name) {
   if (nlhs != 1 || nrhs != 1) refuse("mexCallMATLABWithTrap: 1 in, 1 out");
@@ -331,6 +334,14 @@ mxArray* mexCallMATLABWithTrap(int nlhs, mxArray* plhs[], int nrhs,
     plhs[0] = track(out);
     return nullptr;
   }
+  if (std::strcmp(name, "ismissing") == 0 && in->is_string) {
+    if (element_count(in->dims) != 1) refuse("ismissing: a scalar only here");
+    auto* out = new mxArray{mxLOGICAL_CLASS, {1, 1}};
+    out->real.assign(1, in->missing[0]);
+    plhs[0] = track(out);
+    return nullptr;
+  }
+  if (std::strcmp(name, "ismissing") == 0) return exception();
   if (std::strcmp(name, "char") != 0 ||
       !(in->is_string || in->is_user_string)) {
     refuse("mexCallMATLABWithTrap: only char and isStringScalar of a string");
@@ -342,8 +353,8 @@ mxArray* mexCallMATLABWithTrap(int nlhs, mxArray* plhs[], int nrhs,
   std::vector<std::basic_string<mxChar>> rows;
   std::size_t width = 0;
   for (std::size_t i = 0; i < in->texts.size(); ++i) {
-    if (in->missing[i]) return exception();
-    rows.push_back(host_chars(in->texts[i]));
+    rows.push_back(in->missing[i] ? std::basic_string<mxChar>()
+                                  : host_chars(in->texts[i]));
     if (rows.back().size() > width) width = rows.back().size();
   }
   std::vector<mxChar> chars(rows.size() * width, ' ');

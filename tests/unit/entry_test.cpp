@@ -664,6 +664,21 @@ TEST_F(Entry, StringScalarPathsWorkAndOtherStringArraysAreRefused) {
     expect_report(l, "rastload:invalidInputs", 0);
     EXPECT_EQ(l.allocations, 0);
   }
+
+  // "" is taken as '' is, by both calls.
+  const mxArray* empties[2] = {keep(fake_host::text("")),
+                               keep(fake_host::string_array({""}, {1, 1}))};
+  std::string saved[2], loaded[2];
+  for (int i = 0; i < 2; ++i) {
+    const mxArray* in[2] = {counting_image(1, 1), empties[i]};
+    saved[i] = fake_host::call(rastsave_entry, 0, nullptr, 2, in).id;
+    slots[0] = nullptr;
+    loaded[i] = fake_host::call(rastload_entry, 1, slots, 1, &in[1]).id;
+  }
+  EXPECT_FALSE(saved[0].empty());
+  EXPECT_FALSE(loaded[0].empty());
+  EXPECT_EQ(saved[1], saved[0]);
+  EXPECT_EQ(loaded[1], loaded[0]);
 }
 #endif
 
