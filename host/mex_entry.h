@@ -63,8 +63,8 @@ inline bool host_says(const char* name, const mxArray* array) {
   mxArray* in[1] = {const_cast<mxArray*>(array)};
   mxArray* out[1] = {nullptr};
   mxArray* failed = mexCallMATLABWithTrap(1, out, 1, in, name);
-  const bool yes = failed == nullptr && out[0] != nullptr &&
-                   mxIsLogicalScalarTrue(out[0]);
+  const bool yes =
+      failed == nullptr && out[0] != nullptr && mxIsLogicalScalarTrue(out[0]);
   if (failed != nullptr) mxDestroyArray(failed);
   if (out[0] != nullptr) mxDestroyArray(out[0]);
   return yes;
