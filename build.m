@@ -156,7 +156,7 @@ function step(what, is_octave)
 % Says what comes next, at once: a compile takes seconds.
 fprintf('%s\n', what);
 if is_octave
-  fflush(stdout);
+  fflush(stdout);  % Octave only
 end
 end
 

@@ -34,8 +34,8 @@ while IFS="$tab" read -r mnemonic text used_by; do
     fi
   done
   kept=${text%\\n}
-  if ! grep -qF -- "\"$mnemonic\", \"$kept\"" "$root/tests/octave/message_of.m"; then
-    echo "FAILED: message_of.m: no \"$mnemonic\", \"$kept\""; failed=1
+  if ! grep -qF -- "'$mnemonic', '$kept'" "$root/tests/suites/message_of.m"; then
+    echo "FAILED: message_of.m: no '$mnemonic', '$kept'"; failed=1
   fi
 done <<EOT
 $entries

@@ -8,7 +8,7 @@ log=$1/Testing/Temporary/LastTest.log
 # Wine's output ends its lines in carriage returns.
 tr -d '\r' < "$log" | awk '
   /^[0-9]+\/[0-9]+ Testing: / { name = $3; next }
-  /^skipped: / { sub(/^skipped: /, ""); print "  " name ": " $0; next }
+  /^(test_[a-z_]+: )?skipped: / { sub(/^(test_[a-z_]+: )?skipped: /, ""); print "  " name ": " $0; next }
   gtest_reason { print "  " name ": " $0; gtest_reason = 0; next }
   /: Skipped$/ { gtest_reason = 1 }
 ' | sort -u > "$1/skipped.txt"

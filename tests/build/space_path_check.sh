@@ -2,7 +2,7 @@
 # A checkout under a folder whose name has a space, as "C:\Users\Ann Lee"
 # or "~/My Drive" are: make builds there, and the extensions it builds
 # round-trip an image. (build at the prompt is tried in such a folder by
-# tests/octave/build_check.sh.)
+# tests/suites/build_check.sh.)
 set -eu
 octave=${1:-octave-cli}
 root=$(cd "$(dirname "$0")/../.." && pwd)

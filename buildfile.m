@@ -1,0 +1,91 @@
+function plan = buildfile
+% The MATLAB build tool's plan: buildtool mex, buildtool test (the
+% default, after mex), buildtool package (after test) and buildtool
+% clean. The tasks are local task functions, which need R2022b; package
+% needs R2023a for matlab.addons.toolbox.ToolboxOptions. Releases before
+% R2022b, and Octave, run build.m and tests/suites/run_suites.m directly.
+plan = buildplan(localfunctions);
+plan('test').Dependencies = 'mex';
+plan('package').Dependencies = 'test';
+plan.DefaultTasks = 'test';
+end
+
+function mexTask(~)
+% Build rastsave and rastload into toolbox/ with build.m, which holds the flags
+build();
+end
+
+function testTask(~)
+% Run every host suite against the extensions in toolbox/
+root = fileparts(mfilename('fullpath'));
+addpath(fullfile(root, 'toolbox'));
+back_to = pwd();
+cd(fullfile(root, 'tests', 'suites'));
+try
+  run_suites();
+catch err
+  cd(back_to);
+  rethrow(err);
+end
+cd(back_to);
+end
+
+function packageTask(~)
+% Package toolbox/ as floatmap-VERSION.mltbx, for the platforms whose MEX files it holds
+root = fileparts(mfilename('fullpath'));
+toolbox = fullfile(root, 'toolbox');
+version = regexp(fileread(fullfile(root, 'package', 'DESCRIPTION')), ...
+                 'Version: *(\S+)', 'tokens', 'once');
+version = version{1};
+% The toolbox's identifier: one for every release of it, so that an
+% install replaces the version before.
+opts = matlab.addons.toolbox.ToolboxOptions(toolbox, ...
+                                            'd1b4a0c6-5f3e-4e8a-9b7c-3f0a6e2d9c41');
+opts.ToolboxName = 'floatmap';
+opts.ToolboxVersion = version;
+opts.Summary = 'Save and load H x W x 3 float images as float-map (PFM-like) files';
+opts.Description = ['rastsave(image, path) writes an H x W x 3 single or double ' ...
+                    'image as a float-map file; image = rastload(path) reads one ' ...
+                    'back as single, bit for bit.'];
+opts.MinimumMatlabRelease = 'R2017b';
+opts.MaximumMatlabRelease = '';
+has = @(ext) exist(fullfile(toolbox, ['rastload.' ext]), 'file') == 3 || ...
+             exist(fullfile(toolbox, ['rastload.' ext]), 'file') == 2;
+opts.SupportedPlatforms.Glnxa64 = has('mexa64');
+opts.SupportedPlatforms.Win64 = has('mexw64');
+opts.SupportedPlatforms.Maci64 = has('mexmaci64') || has('mexmaca64');
+opts.SupportedPlatforms.MatlabOnline = has('mexa64');  % MATLAB Online runs Linux
+if ~(has('mexa64') || has('mexw64') || has('mexmaci64') || has('mexmaca64'))
+  error('floatmap:package', 'no MEX files in %s: run buildtool mex first', toolbox);
+end
+% What a user installs: the extensions, their help, signatures and the
+% overview; and the examples.
+names = [{'rastsave.m', 'rastload.m', 'Contents.m', 'floatmap.m', ...
+          'functionSignatures.json', fullfile('resources', 'functionSignatures.json')}, ...
+         mex_files(toolbox)];
+files = fullfile(toolbox, names);
+examples = dir(fullfile(root, 'examples', '*.m'));
+opts.ToolboxFiles = [files, fullfile(root, 'examples', {examples.name})];
+opts.ToolboxMatlabPath = {toolbox};
+opts.OutputFile = fullfile(root, ['floatmap-' version '.mltbx']);
+matlab.addons.toolbox.packageToolbox(opts);
+fprintf('packaged %s\n', opts.OutputFile);
+end
+
+function cleanTask(~)
+% Remove what mex and package made: toolbox/'s MEX files, build.m's objects and the .mltbx
+root = fileparts(mfilename('fullpath'));
+build('clean');
+packaged = dir(fullfile(root, 'floatmap-*.mltbx'));
+for i = 1:numel(packaged)
+  delete(fullfile(root, packaged(i).name));
+end
+end
+
+function names = mex_files(toolbox)
+names = {};
+for ext = {'mexa64', 'mexw64', 'mexmaci64', 'mexmaca64'}
+  listing = dir(fullfile(toolbox, ['*.' ext{1}]));
+  names = [names, {listing.name}];
+end
+end
