@@ -1,12 +1,14 @@
 function plan = buildfile
 % The MATLAB build tool's plan: buildtool mex, buildtool test (the
-% default, after mex), buildtool package (after test) and buildtool
-% clean. The tasks are local task functions, which need R2022b; package
-% needs R2023a for matlab.addons.toolbox.ToolboxOptions. Releases before
-% R2022b, and Octave, run build.m and tests/suites/run_suites.m directly.
+% default, after mex), buildtool package and buildtool clean. The tasks
+% are local task functions, which need R2022b; package needs R2023a for
+% matlab.addons.toolbox.ToolboxOptions. Releases before R2022b, and
+% Octave, run build.m and tests/suites/run_suites.m directly.
+%
+%   buildtool              % build, then run every host suite
+%   buildtool mex test package
 plan = buildplan(localfunctions);
 plan('test').Dependencies = 'mex';
-plan('package').Dependencies = 'test';
 plan.DefaultTasks = 'test';
 end
 
@@ -32,22 +34,31 @@ end
 
 function packageTask(~)
 % Package toolbox/ as floatmap-VERSION.mltbx, for the platforms whose MEX files it holds
+% MEX files load in the release that built them and later ones, so the
+% package asks for that release (this one, unless FLOATMAP_MIN_RELEASE
+% names the newest of the releases that built the MEX files gathered).
 root = fileparts(mfilename('fullpath'));
 toolbox = fullfile(root, 'toolbox');
-version = regexp(fileread(fullfile(root, 'package', 'DESCRIPTION')), ...
-                 'Version: *(\S+)', 'tokens', 'once');
-version = version{1};
+toolbox_version = regexp(fileread(fullfile(root, 'package', 'DESCRIPTION')), ...
+                         'Version: *(\S+)', 'tokens', 'once');
+toolbox_version = toolbox_version{1};
 % The toolbox's identifier: one for every release of it, so that an
 % install replaces the version before.
-opts = matlab.addons.toolbox.ToolboxOptions(toolbox, ...
+% The package's root is the checkout's: ToolboxFiles then picks what goes
+% in from toolbox/ and examples/.
+opts = matlab.addons.toolbox.ToolboxOptions(root, ...
                                             'd1b4a0c6-5f3e-4e8a-9b7c-3f0a6e2d9c41');
 opts.ToolboxName = 'floatmap';
-opts.ToolboxVersion = version;
+opts.ToolboxVersion = toolbox_version;
 opts.Summary = 'Save and load H x W x 3 float images as float-map (PFM-like) files';
 opts.Description = ['rastsave(image, path) writes an H x W x 3 single or double ' ...
                     'image as a float-map file; image = rastload(path) reads one ' ...
                     'back as single, bit for bit.'];
-opts.MinimumMatlabRelease = 'R2017b';
+minimum = getenv('FLOATMAP_MIN_RELEASE');
+if isempty(minimum)
+  minimum = ['R' version('-release')];
+end
+opts.MinimumMatlabRelease = minimum;
 opts.MaximumMatlabRelease = '';
 has = @(ext) exist(fullfile(toolbox, ['rastload.' ext]), 'file') == 3 || ...
              exist(fullfile(toolbox, ['rastload.' ext]), 'file') == 2;
@@ -66,8 +77,8 @@ names = [{'rastsave.m', 'rastload.m', 'Contents.m', 'floatmap.m', ...
 files = fullfile(toolbox, names);
 examples = dir(fullfile(root, 'examples', '*.m'));
 opts.ToolboxFiles = [files, fullfile(root, 'examples', {examples.name})];
-opts.ToolboxMatlabPath = {toolbox};
-opts.OutputFile = fullfile(root, ['floatmap-' version '.mltbx']);
+opts.ToolboxMatlabPath = {toolbox, fullfile(root, 'examples')};
+opts.OutputFile = fullfile(root, ['floatmap-' toolbox_version '.mltbx']);
 matlab.addons.toolbox.packageToolbox(opts);
 fprintf('packaged %s\n', opts.OutputFile);
 end

@@ -9,7 +9,7 @@ set -eu
 build="make cmake g++ octave octave-dev"
 case "${1:-build}" in
   build | demo) packages="$build" ;;
-  test) packages="$build libgtest-dev python3-opencv clang clang-format" ;;
+  test) packages="$build libgtest-dev python3-opencv clang clang-format nodejs" ;;
   bench) packages="$build libbenchmark-dev" ;;
   fuzz) packages="make cmake clang libclang-rt-14-dev" ;;
   format) packages="clang-format" ;;
