@@ -21,15 +21,8 @@ function testTask(~)
 % Run every host suite against the extensions in toolbox/
 root = fileparts(mfilename('fullpath'));
 addpath(fullfile(root, 'toolbox'));
-back_to = pwd();
-cd(fullfile(root, 'tests', 'suites'));
-try
-  run_suites();
-catch err
-  cd(back_to);
-  rethrow(err);
-end
-cd(back_to);
+addpath(fullfile(root, 'tests', 'suites'));
+run_suites();
 end
 
 function packageTask(~)
@@ -84,7 +77,7 @@ fprintf('packaged %s\n', opts.OutputFile);
 end
 
 function cleanTask(~)
-% Remove what mex and package made: toolbox/'s MEX files, build.m's objects and the .mltbx
+% Remove what mex and package made: toolbox/'s MEX files and the .mltbx (build.m removes its objects itself)
 root = fileparts(mfilename('fullpath'));
 build('clean');
 packaged = dir(fullfile(root, 'floatmap-*.mltbx'));
