@@ -67,9 +67,3 @@ function test_host_out_of_memory()
   end
   assert(isequal(rastload(small), img));
 end
-
-function kib = status_kib(field)
-  text = fileread('/proc/self/status');
-  kib = regexp(text, [field ':\s*(\d+)'], 'tokens', 'once');
-  kib = str2double(kib{1});
-end

@@ -87,9 +87,3 @@ function n = descriptor_count()
   n = numel(dir('/proc/self/fd'));
   warning(state);
 end
-
-function kib = status_kib(field)
-  text = fileread('/proc/self/status');
-  kib = regexp(text, [field ':\s*(\d+)'], 'tokens', 'once');
-  kib = str2double(kib{1});
-end
