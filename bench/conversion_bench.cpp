@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "floatmap.h"
-#include "pixel_buffer.h"
+#include "float_map_io.h"
+#include "strip_buffer.h"
 
 // pixel_order.cpp compiled twice more, with FLOATMAP_PORTABLE and with
 // FLOATMAP_NO_STREAMS, under these names.
@@ -55,8 +55,8 @@ std::vector<T> filled(std::size_t n) {
 
 struct pixel_block {
   explicit pixel_block(std::size_t n)
-      : p(allocate_pixels(n, general_allocator)) {}
-  ~pixel_block() { release_pixels(p, general_allocator); }
+      : p(allocate_strip(n, general_allocator)) {}
+  ~pixel_block() { release_strip(p, general_allocator); }
   float* p;
 };
 
@@ -106,11 +106,11 @@ void compare_routes(benchmark::State& state, const std::string& routine) {
   using deinterleave_fn = void (*)(float*, const float*, std::size_t,
                                    std::size_t, const pixel_span&);
   const interleave_fn interleave[methods] = {
-      nullptr, interleave_plane_span<Source>,
+      nullptr, interleave_span<Source>,
       unstreamed_interleave_plane_span<Source>,
       portable_interleave_plane_span<Source>};
   const deinterleave_fn deinterleave[methods] = {
-      nullptr, deinterleave_pixel_span, unstreamed_deinterleave_pixel_span,
+      nullptr, deinterleave_span, unstreamed_deinterleave_pixel_span,
       portable_deinterleave_pixel_span};
   auto run = [&](int m) {
     if (m == copy) {

@@ -1,15 +1,16 @@
-// Float-map header writing and scanning, and the payload read.
+// The save and the load of a whole file, and the stream-level routines
+// beneath them: the header writing and scanning, and the payload's write
+// and read a strip at a time.
 //
 // 64-bit file offsets on 32-bit POSIX systems too (see file_path.cpp).
 #ifndef _FILE_OFFSET_BITS
 #define _FILE_OFFSET_BITS 64
 #endif
 
-#include "floatmap.h"
-
 #include <cstring>
 
 #include "file_path.h"
+#include "float_map_io.h"
 
 #if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__)
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
@@ -23,6 +24,17 @@ bool float_map_sample_count(std::size_t height, std::size_t width,
   if (width != 0 && height > max / width) return false;
   *count = height * width * 3;
   return true;
+}
+
+float_map_status float_map_dimensions_fit(std::size_t height,
+                                          std::size_t width) {
+  if (height > float_map_max_dimension || width > float_map_max_dimension) {
+    return float_map_status::too_large;
+  }
+  std::size_t count = 0;
+  return float_map_sample_count(height, width, &count)
+             ? float_map_status::ok
+             : float_map_status::no_memory;
 }
 
 namespace {
@@ -66,14 +78,14 @@ constexpr std::size_t strip_most_rows = 64;
 
 }  // namespace
 
-float_map_strips float_map_strip_shape(std::size_t height, std::size_t width) {
-  if (height == 0 || width == 0) return float_map_strips{0, 0};
+strip_shape strip_shape_for(std::size_t height, std::size_t width) {
+  if (height == 0 || width == 0) return strip_shape{0, 0};
   const std::size_t pixels = float_map_strip_bytes / (3 * sizeof(float));
-  if (width > pixels) return float_map_strips{1, pixels};
+  if (width > pixels) return strip_shape{1, pixels};
   std::size_t rows = pixels / width;
   if (rows > strip_most_rows) rows = strip_most_rows;
   if (rows >= strip_row_multiple) rows -= rows % strip_row_multiple;
-  return float_map_strips{rows < height ? rows : height, width};
+  return strip_shape{rows < height ? rows : height, width};
 }
 
 namespace {
@@ -82,7 +94,7 @@ namespace {
 // order, until one returns false; returns false if one did.
 template <typename Move>
 bool for_each_span(std::size_t height, std::size_t width,
-                   const float_map_strips& shape, Move&& move) {
+                   const strip_shape& shape, Move&& move) {
   if (height == 0 || width == 0) return true;
   if (shape.rows == 0 || shape.columns == 0) return false;
   for (std::size_t r = 0; r < height; r += shape.rows) {
@@ -98,16 +110,12 @@ bool for_each_span(std::size_t height, std::size_t width,
 
 }  // namespace
 
-bool write_float_map_spans(const char* path, std::size_t height,
-                           std::size_t width, const float_map_source& source,
-                           float* strip, const float_map_strips& shape) {
-  std::size_t count = 0;
-  if (height > float_map_max_dimension || width > float_map_max_dimension ||
-      !float_map_sample_count(height, width, &count)) {
-    return false;
-  }
+float_map_status write_float_map_spans(const char* path, std::size_t height,
+                                       std::size_t width,
+                                       const float_map_source& source,
+                                       float* strip, const strip_shape& shape) {
   std::FILE* file = open_for_writing(path);
-  if (file == nullptr) return false;
+  if (file == nullptr) return float_map_status::write_error;
   // Unbuffered, each strip goes to the system in one write, straight
   // from the strip, instead of in pieces through the stream's buffer.
   std::setvbuf(file, nullptr, _IONBF, 0);
@@ -117,14 +125,15 @@ bool write_float_map_spans(const char* path, std::size_t height,
   const bool payload_ok =
       header_ok &&
       for_each_span(height, width, shape, [&](const pixel_span& span) {
-        const float* pixels = source.pixels(source.context, strip, span);
+        const float* pixels = source.lay_out(source.context, strip, span);
         return write_floats(pixels, span.rows * span.columns * 3, file);
       });
   // The stream is unbuffered, so every byte is with the system before the
   // lock is given back; the close's result counts all the same.
   unlock_file(file);
   const bool close_ok = std::fclose(file) == 0;
-  return header_ok && payload_ok && close_ok;
+  return header_ok && payload_ok && close_ok ? float_map_status::ok
+                                             : float_map_status::write_error;
 }
 
 namespace {
@@ -144,12 +153,121 @@ const float* payload_span(const void* context, float* /*strip*/,
 
 bool write_float_map(const char* path, const float* pixels, std::size_t height,
                      std::size_t width) {
-  if (pixels == nullptr) return false;
+  if (pixels == nullptr ||
+      float_map_dimensions_fit(height, width) != float_map_status::ok) {
+    return false;
+  }
   // The whole payload is one span, which lies in pixels already.
   const whole_payload payload{pixels, width};
-  return write_float_map_spans(path, height, width,
-                               float_map_source{payload_span, &payload},
-                               nullptr, float_map_strips{height, width});
+  return write_float_map_spans(
+             path, height, width, float_map_source{payload_span, &payload},
+             nullptr, strip_shape{height, width}) == float_map_status::ok;
+}
+
+namespace {
+
+// The host's image as the save reads it a span at a time.
+struct host_image {
+  const float_map_samples* samples;
+  std::size_t height;
+  std::size_t width;
+};
+
+template <typename T>
+const float* full_span(const void* context, float* strip,
+                       const pixel_span& span) {
+  const auto* image = static_cast<const host_image*>(context);
+  interleave_span(strip, static_cast<const T*>(image->samples->data),
+                  image->height, image->width, span);
+  return strip;
+}
+
+template <typename T, typename Index>
+const float* sparse_span(const void* context, float* strip,
+                         const pixel_span& span) {
+  const auto* image = static_cast<const host_image*>(context);
+  const float_map_samples& s = *image->samples;
+  interleave_sparse_span(
+      strip, static_cast<const T*>(s.data), static_cast<const Index*>(s.row),
+      static_cast<const Index*>(s.col_start), image->width, span);
+  return strip;
+}
+
+using lay_out_span = const float* (*)(const void*, float*, const pixel_span&);
+
+// Samples of type T as they are, or as the real parts of complex pairs.
+template <typename T>
+lay_out_span full_of(bool pairs) {
+  return pairs ? full_span<complex_sample<T>> : full_span<T>;
+}
+
+// A sparse image's layout for its index type, or null for an index of
+// another size than 4 or 8 bytes.
+template <typename T>
+lay_out_span sparse_of(const float_map_samples& s) {
+  if (s.index_bytes == 8) {
+    return s.index_signed ? sparse_span<T, std::int64_t>
+                          : sparse_span<T, std::uint64_t>;
+  }
+  if (s.index_bytes == 4) {
+    return s.index_signed ? sparse_span<T, std::int32_t>
+                          : sparse_span<T, std::uint32_t>;
+  }
+  return nullptr;
+}
+template <typename T>
+lay_out_span sparse_of(const float_map_samples& s, bool pairs) {
+  return pairs ? sparse_of<complex_sample<T>>(s) : sparse_of<T>(s);
+}
+
+// The conversion for the samples, or null where there is none: a sparse
+// array of integers, or an index of an unknown size.
+lay_out_span lay_out_for(const float_map_samples& s) {
+  const bool p = s.complex_pairs;
+  if (s.row != nullptr) {
+    switch (s.type) {
+      case float_map_sample::float64: return sparse_of<double>(s, p);
+      case float_map_sample::float32: return sparse_of<float>(s, p);
+      case float_map_sample::logical: return sparse_of<std::uint8_t>(s);
+      default: return nullptr;
+    }
+  }
+  switch (s.type) {
+    case float_map_sample::float32: return full_of<float>(p);
+    case float_map_sample::float64: return full_of<double>(p);
+    case float_map_sample::int8: return full_of<std::int8_t>(p);
+    case float_map_sample::uint8: return full_of<std::uint8_t>(p);
+    case float_map_sample::int16: return full_of<std::int16_t>(p);
+    case float_map_sample::uint16: return full_of<std::uint16_t>(p);
+    case float_map_sample::int32: return full_of<std::int32_t>(p);
+    case float_map_sample::uint32: return full_of<std::uint32_t>(p);
+    case float_map_sample::int64: return full_of<std::int64_t>(p);
+    case float_map_sample::uint64: return full_of<std::uint64_t>(p);
+    case float_map_sample::logical: return full_span<std::uint8_t>;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+float_map_status save_float_map_file(const char* path, std::size_t height,
+                                     std::size_t width,
+                                     const float_map_samples& samples,
+                                     const float_map_memory& memory) {
+  const float_map_status fits = float_map_dimensions_fit(height, width);
+  if (fits != float_map_status::ok) return fits;
+  const lay_out_span lay_out = lay_out_for(samples);
+  if (lay_out == nullptr) return float_map_status::bad_samples;
+  // The strip comes before the open, since a host may end the call inside
+  // its allocation.
+  const strip_shape shape = strip_shape_for(height, width);
+  float* strip = memory.strip(memory.context, strip_floats(shape));
+  if (strip == nullptr) return float_map_status::no_memory;
+  const host_image image{&samples, height, width};
+  const float_map_status result = write_float_map_spans(
+      path, height, width, float_map_source{lay_out, &image}, strip, shape);
+  memory.release(memory.context, strip, false);
+  return result;
 }
 
 namespace {
@@ -247,54 +365,52 @@ std::size_t scan_float_map_header(std::FILE* stream, std::size_t* width,
   return static_cast<std::size_t>(fourth - window) + 1;
 }
 
-float_map_read probe_float_map(std::FILE* stream, float_map_layout* layout) {
+float_map_status probe_float_map(std::FILE* stream, float_map_layout* layout) {
   std::size_t width = 0;
   std::size_t height = 0;
   const std::size_t offset = scan_float_map_header(stream, &width, &height);
-  if (offset == 0) return float_map_read::head_error;
+  if (offset == 0) return float_map_status::head_error;
 
   std::size_t count = 0;
   float_map_sample_count(height, width, &count);  // checked by the scan
   std::size_t length = 0;
   if (!stream_length(stream, &length) || length < offset ||
       (length - offset) / sizeof(float) < count) {
-    return float_map_read::body_error;
+    return float_map_status::body_error;
   }
   *layout = float_map_layout{width, height, offset, count};
-  return float_map_read::ok;
+  return float_map_status::ok;
 }
 
-float_map_read read_float_map_spans(std::FILE* stream,
-                                    const float_map_layout& layout,
-                                    float* strip, const float_map_strips& shape,
-                                    const float_map_sink& sink) {
+float_map_status read_float_map_spans(std::FILE* stream,
+                                      const float_map_layout& layout,
+                                      float* strip, const strip_shape& shape,
+                                      const float_map_sink& sink) {
   float_map_layout now{};
   // It was whole when probed, so a header or a size that fails now is a
   // change too; a new probe tells what the file has become.
-  if (probe_float_map(stream, &now) != float_map_read::ok ||
+  if (probe_float_map(stream, &now) != float_map_status::ok ||
       now.width != layout.width || now.height != layout.height ||
       now.offset != layout.offset) {
-    return float_map_read::changed;
+    return float_map_changed;
   }
-  if (!seek_to(stream, layout.offset)) return float_map_read::body_error;
+  if (!seek_to(stream, layout.offset)) return float_map_status::body_error;
   const bool whole = for_each_span(
       layout.height, layout.width, shape, [&](const pixel_span& span) {
         if (!read_floats(strip, span.rows * span.columns * 3, stream)) {
           return false;
         }
-        if (sink.pixels != nullptr) {
-          sink.pixels(sink.context, strip, span);
-        }
+        if (sink.take != nullptr) sink.take(sink.context, strip, span);
         return true;
       });
-  return whole ? float_map_read::ok : float_map_read::body_error;
+  return whole ? float_map_status::ok : float_map_status::body_error;
 }
 
-float_map_read read_float_map(std::FILE* stream, const float_map_layout& layout,
-                              float* pixels) {
+float_map_status read_float_map(std::FILE* stream,
+                                const float_map_layout& layout, float* pixels) {
   // The whole payload as one span, read straight into pixels.
   return read_float_map_spans(stream, layout, pixels,
-                              float_map_strips{layout.height, layout.width},
+                              strip_shape{layout.height, layout.width},
                               float_map_sink{nullptr, nullptr});
 }
 
@@ -333,38 +449,39 @@ void close_locked(std::FILE* file) {
 
 }  // namespace
 
-float_map_read probe_float_map_file(const char* path,
-                                    float_map_layout* layout) {
+float_map_status probe_float_map_file(const char* path,
+                                      float_map_layout* layout) {
   stream_buffer buffer;
   std::FILE* file = open_buffered(path, &buffer);
-  if (file == nullptr) return float_map_read::open_error;
-  if (!lock_for_reading(file)) return float_map_read::changed;
-  const float_map_read result = probe_float_map(file, layout);
+  if (file == nullptr) return float_map_status::open_error;
+  if (!lock_for_reading(file)) return float_map_changed;
+  const float_map_status result = probe_float_map(file, layout);
   close_locked(file);
   return result;
 }
 
-float_map_read read_float_map_file(const char* path,
-                                   const float_map_layout& layout, float* strip,
-                                   const float_map_strips& shape,
-                                   const float_map_sink& sink) {
+float_map_status read_float_map_file(const char* path,
+                                     const float_map_layout& layout,
+                                     float* strip, const strip_shape& shape,
+                                     const float_map_sink& sink) {
   stream_buffer buffer;
   std::FILE* file = open_buffered(path, &buffer);
   // Gone, or no longer a regular file, since it was probed.
   if (file == nullptr || !lock_for_reading(file)) {
-    return float_map_read::changed;
+    return float_map_changed;
   }
   file_stamp before{};
   file_stamp after{};
-  float_map_read result =
+  float_map_status result =
       settled_stamp_of(file, &before)
           ? read_float_map_spans(file, layout, strip, shape, sink)
-          : float_map_read::changed;
+          : float_map_changed;
   // Written, truncated or replaced during the read: what was read may mix
   // two versions, or end early where it was cut short.
-  if ((result == float_map_read::ok || result == float_map_read::body_error) &&
+  if ((result == float_map_status::ok ||
+       result == float_map_status::body_error) &&
       (!stamp_of(file, &after) || !same_stamp(before, after))) {
-    result = float_map_read::changed;
+    result = float_map_changed;
   }
   close_locked(file);
   return result;
@@ -380,30 +497,27 @@ struct planes {
 };
 void to_planes(void* context, const float* strip, const pixel_span& span) {
   const auto* image = static_cast<const planes*>(context);
-  deinterleave_pixel_span(image->data, strip, image->height, image->width,
-                          span);
+  deinterleave_span(image->data, strip, image->height, image->width, span);
 }
 
 // One attempt; its memory is released before it returns, the image kept
 // only on ok.
-float_map_read load_once(const char* path,
-                         const float_map_load_memory& memory) {
+float_map_status load_once(const char* path, const float_map_memory& memory) {
   float_map_layout layout{};
-  float_map_read result = probe_float_map_file(path, &layout);
-  if (result != float_map_read::ok) return result;
-  const float_map_strips shape =
-      float_map_strip_shape(layout.height, layout.width);
-  float* strip = memory.strip(memory.context, float_map_strip_floats(shape));
-  if (strip == nullptr) return float_map_read::no_strip;
+  float_map_status result = probe_float_map_file(path, &layout);
+  if (result != float_map_status::ok) return result;
+  const strip_shape shape = strip_shape_for(layout.height, layout.width);
+  float* strip = memory.strip(memory.context, strip_floats(shape));
+  if (strip == nullptr) return float_map_status::no_memory;
   planes image{nullptr, layout.height, layout.width};
   if (!memory.image(memory.context, layout.height, layout.width, &image.data) ||
       (image.data == nullptr && layout.count != 0)) {
-    result = float_map_read::no_image;
+    result = float_map_status::no_image;
   } else {
     result = read_float_map_file(path, layout, strip, shape,
                                  float_map_sink{to_planes, &image});
   }
-  memory.release(memory.context, strip, result == float_map_read::ok);
+  memory.release(memory.context, strip, result == float_map_status::ok);
   return result;
 }
 
@@ -416,11 +530,11 @@ float_map_read load_once(const char* path,
 // the loads per second by three quarters. An attempt that fails at the
 // second probe costs two opens and the allocations; one that fails after
 // its read, a whole read.
-float_map_read load_float_map_file(const char* path,
-                                   const float_map_load_memory& memory) {
+float_map_status load_float_map_file(const char* path,
+                                     const float_map_memory& memory) {
   for (int attempt = 0; attempt < float_map_load_attempts; ++attempt) {
-    const float_map_read result = load_once(path, memory);
-    if (result != float_map_read::changed) return result;
+    const float_map_status result = load_once(path, memory);
+    if (result != float_map_changed) return result;
   }
-  return float_map_read::head_error;
+  return float_map_status::head_error;
 }

@@ -239,8 +239,8 @@ inline void deinterleave_block(const float* in, std::size_t in_stride,
 // x86-64, with non-temporal stores): the strip of an interleave, the
 // image of a deinterleave. They leave the caches before anything reads
 // them again, and a store through the caches first reads each line it
-// fills from memory: measured a third less time for whole images in both
-// directions. Smaller ones, such as the span a save writes and then hands
+// fills from memory (docs/performance.md has the measurements). Smaller
+// ones, such as the span a save writes and then hands
 // to the file at once, stay in the caches.
 constexpr std::size_t stream_bytes = std::size_t{16} << 20;
 
@@ -351,7 +351,7 @@ void move_tile(const planar_view& v, float* strip, const tile_place& t) {
 
 // What a prefetch asks for: lines to read into L2, to read into L1, or
 // to write.
-enum class fetch { read, read_near, write };
+enum class prefetch_hint { read, read_near, write };
 
 // A hint to fetch the lines that hold bytes bytes from address on into
 // the caches: every line the range touches, so the one that holds its
@@ -359,20 +359,20 @@ enum class fetch { read, read_near, write };
 // runs of an odd height). The addresses are only formed, never
 // dereferenced, so lines past the image are harmless.
 inline void prefetch_bytes(std::uintptr_t address, std::size_t bytes,
-                           fetch kind) {
+                           prefetch_hint kind) {
   const std::uintptr_t first = address & ~std::uintptr_t{63};
   for (std::uintptr_t at = first; at < address + bytes; at += 64) {
     const char* line = reinterpret_cast<const char*>(at);
 #if defined(__GNUC__)
-    if (kind == fetch::read) {
+    if (kind == prefetch_hint::read) {
       __builtin_prefetch(line, 0, 2);
-    } else if (kind == fetch::read_near) {
+    } else if (kind == prefetch_hint::read_near) {
       __builtin_prefetch(line, 0, 3);
     } else {
       __builtin_prefetch(line, 1, 2);
     }
 #elif defined(FLOATMAP_SSE2)
-    if (kind == fetch::read_near) {
+    if (kind == prefetch_hint::read_near) {
       _mm_prefetch(line, _MM_HINT_T0);
     } else {
       _mm_prefetch(line, _MM_HINT_T1);
@@ -386,20 +386,18 @@ inline void prefetch_bytes(std::uintptr_t address, std::size_t bytes,
 
 // Asks for the planar run of a tile still to come (t.ahead samples on)
 // before this one is copied. The runs of a tile lie H floats apart, a
-// pattern the hardware prefetchers do not follow across so many columns;
-// measured 10 to 20 % less time in both directions. Runs of floats go
-// into L2, beside the tile being moved in L1 (10 % faster than into L1);
-// runs of wider samples, twice the lines, into L1 (for doubles a third
-// faster than into L2 in earlier measurements, no different in later
-// ones).
+// pattern the hardware prefetchers do not follow across so many columns.
+// Runs of floats go into L2, beside the tile being moved in L1; runs of
+// wider samples, twice the lines, into L1 (docs/performance.md has the
+// measurements).
 template <typename T>
 inline void prefetch_ahead(const T* run, std::size_t samples,
                            bool for_writing) {
   prefetch_bytes(reinterpret_cast<std::uintptr_t>(run) + samples * sizeof(T),
                  tile_rows * sizeof(T),
-                 for_writing                 ? fetch::write
-                 : sizeof(T) > sizeof(float) ? fetch::read_near
-                                             : fetch::read);
+                 for_writing                 ? prefetch_hint::write
+                 : sizeof(T) > sizeof(float) ? prefetch_hint::read_near
+                                             : prefetch_hint::read);
 }
 
 // Samples of any type go through local, converted to float as they are
@@ -421,13 +419,13 @@ void interleave_tile(float* strip, const T* planar, const tile_place& t) {
 
 // Through the caches, the image is written in place, blocks down each
 // group of four columns: the four blocks that fill a planar cache line
-// follow one another, so each line is completed while it is held
-// (measured 10 to 20 % faster than through local). Streaming, the tile is
+// follow one another, so each line is completed while it is held (faster
+// than through local, docs/performance.md). Streaming, the tile is
 // laid out in local a row of blocks at a time, so that each strip line is
 // used up at once, and each planar run then streamed to its place whole:
 // stored straight from the blocks, the twelve runs of four columns would
 // each hold a line open in the write-combining buffers, more than there
-// are (measured three times slower).
+// are (three times slower, docs/performance.md).
 template <bool streaming>
 void deinterleave_tile(float* strip, float* planar, const tile_place& t) {
   float* at = planar + t.column * t.height + t.row;
@@ -444,7 +442,7 @@ void deinterleave_tile(float* strip, float* planar, const tile_place& t) {
   for (std::size_t i = 0; t.strip_ahead != 0 && i < t.rows; ++i) {
     prefetch_bytes(reinterpret_cast<std::uintptr_t>(strip + i * t.stride) +
                        t.strip_ahead * sizeof(float),
-                   3 * t.columns * sizeof(float), fetch::read);
+                   3 * t.columns * sizeof(float), prefetch_hint::read);
   }
   alignas(16) float local[3 * tile_plane];
   move_tile<false, true, false>(planar_view{local, tile_rows, tile_plane},
@@ -483,8 +481,8 @@ void for_each_tile(std::size_t height, std::size_t width,
   t.stride = span.columns * 3;
   // What comes two tiles on: down the same columns where the span is
   // taller than a block (a whole image), else, in a strip of rows, the
-  // same rows of the next columns; measured 5 to 10 % faster in strips
-  // than prefetching down.
+  // same rows of the next columns, faster in strips than prefetching down
+  // (docs/performance.md).
   t.ahead = span.rows > block_rows ? 2 * tile_rows : tile_cols * height;
   // The strip rows two tiles down, where the strip is a whole image that
   // comes from memory; a strip of a load has just been read, and is in
@@ -519,8 +517,8 @@ bool is_line(std::size_t height, std::size_t width) {
 }  // namespace
 
 template <typename T>
-void interleave_plane_span(float* strip, const T* planar, std::size_t height,
-                           std::size_t width, const pixel_span& span) {
+void interleave_span(float* strip, const T* planar, std::size_t height,
+                     std::size_t width, const pixel_span& span) {
   if (span.rows == 0 || span.columns == 0) return;
   if (is_line(height, width)) {
     const std::size_t plane = height * width;
@@ -549,9 +547,8 @@ void interleave_plane_span(float* strip, const T* planar, std::size_t height,
   }
 }
 
-void deinterleave_pixel_span(float* planar, const float* strip,
-                             std::size_t height, std::size_t width,
-                             const pixel_span& span) {
+void deinterleave_span(float* planar, const float* strip, std::size_t height,
+                       std::size_t width, const pixel_span& span) {
   if (span.rows == 0 || span.columns == 0) return;
   if (is_line(height, width)) {
     const std::size_t plane = height * width;
@@ -583,58 +580,45 @@ void deinterleave_pixel_span(float* planar, const float* strip,
 }
 
 // Every sample type: bool, and the numeric types real and complex.
-template void interleave_plane_span(float*, const bool*, std::size_t,
-                                    std::size_t, const pixel_span&);
-template void interleave_plane_span(float*, const float*, std::size_t,
-                                    std::size_t, const pixel_span&);
-template void interleave_plane_span(float*, const double*, std::size_t,
-                                    std::size_t, const pixel_span&);
-template void interleave_plane_span(float*, const std::int8_t*, std::size_t,
-                                    std::size_t, const pixel_span&);
-template void interleave_plane_span(float*, const std::uint8_t*, std::size_t,
-                                    std::size_t, const pixel_span&);
-template void interleave_plane_span(float*, const std::int16_t*, std::size_t,
-                                    std::size_t, const pixel_span&);
-template void interleave_plane_span(float*, const std::uint16_t*, std::size_t,
-                                    std::size_t, const pixel_span&);
-template void interleave_plane_span(float*, const std::int32_t*, std::size_t,
-                                    std::size_t, const pixel_span&);
-template void interleave_plane_span(float*, const std::uint32_t*, std::size_t,
-                                    std::size_t, const pixel_span&);
-template void interleave_plane_span(float*, const std::int64_t*, std::size_t,
-                                    std::size_t, const pixel_span&);
-template void interleave_plane_span(float*, const std::uint64_t*, std::size_t,
-                                    std::size_t, const pixel_span&);
-template void interleave_plane_span(float*, const complex_sample<float>*,
-                                    std::size_t, std::size_t,
-                                    const pixel_span&);
-template void interleave_plane_span(float*, const complex_sample<double>*,
-                                    std::size_t, std::size_t,
-                                    const pixel_span&);
-template void interleave_plane_span(float*, const complex_sample<std::int8_t>*,
-                                    std::size_t, std::size_t,
-                                    const pixel_span&);
-template void interleave_plane_span(float*, const complex_sample<std::uint8_t>*,
-                                    std::size_t, std::size_t,
-                                    const pixel_span&);
-template void interleave_plane_span(float*, const complex_sample<std::int16_t>*,
-                                    std::size_t, std::size_t,
-                                    const pixel_span&);
-template void interleave_plane_span(float*,
-                                    const complex_sample<std::uint16_t>*,
-                                    std::size_t, std::size_t,
-                                    const pixel_span&);
-template void interleave_plane_span(float*, const complex_sample<std::int32_t>*,
-                                    std::size_t, std::size_t,
-                                    const pixel_span&);
-template void interleave_plane_span(float*,
-                                    const complex_sample<std::uint32_t>*,
-                                    std::size_t, std::size_t,
-                                    const pixel_span&);
-template void interleave_plane_span(float*, const complex_sample<std::int64_t>*,
-                                    std::size_t, std::size_t,
-                                    const pixel_span&);
-template void interleave_plane_span(float*,
-                                    const complex_sample<std::uint64_t>*,
-                                    std::size_t, std::size_t,
-                                    const pixel_span&);
+template void interleave_span(float*, const bool*, std::size_t, std::size_t,
+                              const pixel_span&);
+template void interleave_span(float*, const float*, std::size_t, std::size_t,
+                              const pixel_span&);
+template void interleave_span(float*, const double*, std::size_t, std::size_t,
+                              const pixel_span&);
+template void interleave_span(float*, const std::int8_t*, std::size_t,
+                              std::size_t, const pixel_span&);
+template void interleave_span(float*, const std::uint8_t*, std::size_t,
+                              std::size_t, const pixel_span&);
+template void interleave_span(float*, const std::int16_t*, std::size_t,
+                              std::size_t, const pixel_span&);
+template void interleave_span(float*, const std::uint16_t*, std::size_t,
+                              std::size_t, const pixel_span&);
+template void interleave_span(float*, const std::int32_t*, std::size_t,
+                              std::size_t, const pixel_span&);
+template void interleave_span(float*, const std::uint32_t*, std::size_t,
+                              std::size_t, const pixel_span&);
+template void interleave_span(float*, const std::int64_t*, std::size_t,
+                              std::size_t, const pixel_span&);
+template void interleave_span(float*, const std::uint64_t*, std::size_t,
+                              std::size_t, const pixel_span&);
+template void interleave_span(float*, const complex_sample<float>*, std::size_t,
+                              std::size_t, const pixel_span&);
+template void interleave_span(float*, const complex_sample<double>*,
+                              std::size_t, std::size_t, const pixel_span&);
+template void interleave_span(float*, const complex_sample<std::int8_t>*,
+                              std::size_t, std::size_t, const pixel_span&);
+template void interleave_span(float*, const complex_sample<std::uint8_t>*,
+                              std::size_t, std::size_t, const pixel_span&);
+template void interleave_span(float*, const complex_sample<std::int16_t>*,
+                              std::size_t, std::size_t, const pixel_span&);
+template void interleave_span(float*, const complex_sample<std::uint16_t>*,
+                              std::size_t, std::size_t, const pixel_span&);
+template void interleave_span(float*, const complex_sample<std::int32_t>*,
+                              std::size_t, std::size_t, const pixel_span&);
+template void interleave_span(float*, const complex_sample<std::uint32_t>*,
+                              std::size_t, std::size_t, const pixel_span&);
+template void interleave_span(float*, const complex_sample<std::int64_t>*,
+                              std::size_t, std::size_t, const pixel_span&);
+template void interleave_span(float*, const complex_sample<std::uint64_t>*,
+                              std::size_t, std::size_t, const pixel_span&);

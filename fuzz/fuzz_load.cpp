@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include "floatmap.h"
-#include "pixel_buffer.h"
+#include "float_map_io.h"
+#include "strip_buffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
@@ -21,21 +22,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
 
   float_map_layout layout{};
-  if (probe_float_map(f, &layout) == float_map_read::ok) {
-    if (layout.width != width || layout.height != height ||
-        layout.offset != offset ||
-        layout.count * sizeof(float) > size - layout.offset) {
+  if (probe_float_map(f, &layout) == float_map_status::ok) {
+    if (layout.count * sizeof(float) > size - layout.offset) {
       std::abort();  // a payload larger than the file was accepted
     }
-    float* pixels = allocate_pixels(layout.count, general_allocator);
+    float* pixels = allocate_strip(layout.count, general_allocator);
     if (pixels != nullptr &&
-        read_float_map(f, layout, pixels) == float_map_read::ok) {
-      auto* planar =
-          static_cast<float*>(std::malloc(layout.count * sizeof(float) + 1));
-      deinterleave_pixels(planar, pixels, layout.height, layout.width);
+        read_float_map(f, layout, pixels) == float_map_status::ok) {
+      // The payload read is the file's bytes from the offset on ...
+      if (std::memcmp(pixels, data + layout.offset,
+                      layout.count * sizeof(float)) != 0) {
+        std::abort();
+      }
+      // ... and its planar image gives it back, bit for bit.
+      const std::size_t bytes = layout.count * sizeof(float) + 1;
+      auto* planar = static_cast<float*>(std::malloc(bytes));
+      auto* again = static_cast<float*>(std::malloc(bytes));
+      if (planar != nullptr && again != nullptr) {
+        deinterleave_pixels(planar, pixels, layout.height, layout.width);
+        interleave_planes(again, planar, layout.height, layout.width);
+        if (std::memcmp(again, pixels, layout.count * sizeof(float)) != 0) {
+          std::abort();
+        }
+      }
       std::free(planar);
+      std::free(again);
     }
-    release_pixels(pixels, general_allocator);
+    release_strip(pixels, general_allocator);
   }
   std::fclose(f);
   return 0;

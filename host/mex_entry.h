@@ -12,7 +12,7 @@
 #include "file_path.h"
 #include "messages.h"
 #include "mex.h"
-#include "pixel_buffer.h"
+#include "strip_buffer.h"
 
 // 1 where the host keeps complex parts interleaved (mex -R2018a; Octave's
 // -DMX_HAS_INTERLEAVED_COMPLEX=1), else 0.
@@ -143,7 +143,16 @@ inline void* host_allocate(std::size_t bytes) {
   return mxMalloc(static_cast<mwSize>(bytes));
 }
 inline void host_release(void* block) { mxFree(block); }
-constexpr pixel_allocator host_pixels{host_allocate, host_release};
+constexpr strip_allocator host_strips{host_allocate, host_release};
+
+// The strip buffer of a save or a load (float_map_memory's strip), and
+// its release.
+inline float* host_strip(void* /*context*/, std::size_t floats) {
+  return allocate_strip(floats, host_strips);
+}
+inline void host_release_strip(float* strip) {
+  release_strip(strip, host_strips);
+}
 
 // Raises the error in the calling code with the identifier
 // entry:mnemonic (entry is rastsave or rastload); control does not come

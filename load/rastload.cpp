@@ -3,7 +3,6 @@
 #include "floatmap.h"
 #include "mex_entry.h"
 #include "new_image.h"
-#include "pixel_buffer.h"
 
 namespace {
 
@@ -11,24 +10,26 @@ namespace {
 constexpr char entry[] = "rastload";
 namespace message = entry_messages;
 
-// The report for each result but ok.
-const entry_message* read_error(float_map_read result) {
-  switch (result) {
-    case float_map_read::open_error: return &message::file_open;
-    case float_map_read::body_error: return &message::body_read;
-    case float_map_read::no_strip: return &message::out_of_memory;
-    case float_map_read::no_image: return &message::output_alloc;
-    default: return &message::head_read;
+// The report for each status of a load, or null for ok.
+const entry_message* report_of(float_map_status status) {
+  switch (status) {
+    case float_map_status::ok: return nullptr;
+    case float_map_status::open_error: return &message::file_open;
+    case float_map_status::body_error: return &message::body_read;
+    case float_map_status::no_memory: return &message::out_of_memory;
+    case float_map_status::no_image: return &message::output_alloc;
+    case float_map_status::head_error:
+    // A load never gives these three, which are a save's.
+    case float_map_status::too_large:
+    case float_map_status::bad_samples:
+    case float_map_status::write_error: return &message::head_read;
   }
+  return &message::head_read;  // not reached: every status is a case
 }
 
-// The load's memory, all from the host: the strip buffer from mxMalloc,
-// the image as a new single array, which the host may end the call
-// inside of; the core asks for both with no file open.
-float* host_strip(void* /*context*/, std::size_t floats) {
-  return allocate_pixels(floats, host_pixels);
-}
-
+// The load's memory, all from the host: the strip buffer from mxMalloc
+// (host_strip), the image as a new single array, which the host may end
+// the call inside of; the core asks for both with no file open.
 // An empty array has no data block in MATLAB (null), and needs none.
 bool host_image(void* context, std::size_t height, std::size_t width,
                 float** data) {
@@ -43,7 +44,7 @@ bool host_image(void* context, std::size_t height, std::size_t width,
   return true;
 }
 void release_memory(void* context, float* strip, bool keep_image) {
-  release_pixels(strip, host_pixels);
+  host_release_strip(strip);
   auto* array = static_cast<mxArray**>(context);
   if (!keep_image && *array != nullptr) {
     mxDestroyArray(*array);
@@ -55,12 +56,10 @@ void release_memory(void* context, float* strip, bool keep_image) {
 // Everything of ours is released before it returns.
 const entry_message* load_image(const char* path, mxArray** output) {
   mxArray* array = nullptr;
-  const float_map_read result = load_float_map_file(
-      path,
-      float_map_load_memory{host_strip, host_image, release_memory, &array});
-  if (result != float_map_read::ok) return read_error(result);
-  *output = array;
-  return nullptr;
+  const entry_message* error = report_of(load_float_map_file(
+      path, float_map_memory{host_strip, host_image, release_memory, &array}));
+  if (error == nullptr) *output = array;
+  return error;
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // rastsave(image, path): stores an H x W x 3 numeric image as a float-map
 // file. W is the product of all dimensions after the first, divided by 3.
-#include <cstdint>
+#include <type_traits>
 
 #include "floatmap.h"
 #include "mex_entry.h"
-#include "pixel_buffer.h"
 
 namespace {
 
@@ -12,38 +11,27 @@ namespace {
 constexpr char entry[] = "rastsave";
 namespace message = entry_messages;
 
-// The image as the strip writer reads it: its real data, and for a
-// sparse one its row indices and column starts. Taken from the host
-// before the file is opened, so that no host call runs while it is.
-struct image_data {
-  const void* data;
-  const mwIndex* row;
-  const mwIndex* col_start;
-  std::size_t height;
-  std::size_t width;
-};
+// MATLAB's mxLogical is bool, Octave's unsigned char: either is one byte
+// of 0 or 1, which the core reads as such.
+static_assert(sizeof(mxLogical) == 1, "logical samples are single bytes");
 
-// Lays out a span of a dense image whose samples are of type T.
-template <typename T>
-const float* dense_span(const void* context, float* strip,
-                        const pixel_span& span) {
-  const auto* image = static_cast<const image_data*>(context);
-  interleave_plane_span(strip, static_cast<const T*>(image->data),
-                        image->height, image->width, span);
-  return strip;
+// The core's sample type for each class the file can take, or false.
+bool sample_type_of(mxClassID id, float_map_sample* type) {
+  switch (id) {
+    case mxSINGLE_CLASS: *type = float_map_sample::float32; return true;
+    case mxDOUBLE_CLASS: *type = float_map_sample::float64; return true;
+    case mxINT8_CLASS: *type = float_map_sample::int8; return true;
+    case mxUINT8_CLASS: *type = float_map_sample::uint8; return true;
+    case mxINT16_CLASS: *type = float_map_sample::int16; return true;
+    case mxUINT16_CLASS: *type = float_map_sample::uint16; return true;
+    case mxINT32_CLASS: *type = float_map_sample::int32; return true;
+    case mxUINT32_CLASS: *type = float_map_sample::uint32; return true;
+    case mxINT64_CLASS: *type = float_map_sample::int64; return true;
+    case mxUINT64_CLASS: *type = float_map_sample::uint64; return true;
+    case mxLOGICAL_CLASS: *type = float_map_sample::logical; return true;
+    default: return false;
+  }
 }
-
-// The same for a sparse image whose stored values are of type T.
-template <typename T>
-const float* sparse_span(const void* context, float* strip,
-                         const pixel_span& span) {
-  const auto* image = static_cast<const image_data*>(context);
-  interleave_sparse_span(strip, static_cast<const T*>(image->data), image->row,
-                         image->col_start, image->width, span);
-  return strip;
-}
-
-using span_source = const float* (*)(const void*, float*, const pixel_span&);
 
 // Whether a complex image's data comes as real and imaginary pairs: in
 // MATLAB's interleaved complex API (mex -R2018a) only. Octave 7.3 built
@@ -59,54 +47,11 @@ constexpr bool complex_pairs = true;
 constexpr bool complex_pairs = false;
 #endif
 
-// The source for samples of type T: as they are, or, where the host keeps
-// a complex array's parts interleaved (MX_HAS_INTERLEAVED_COMPLEX), as
-// the real parts of complex pairs. In the separate complex API the real
-// data is a block of its own.
-template <typename T>
-span_source dense(bool interleaved_complex) {
-  return interleaved_complex ? dense_span<complex_sample<T>> : dense_span<T>;
-}
-template <typename T>
-span_source sparse(bool interleaved_complex) {
-  return interleaved_complex ? sparse_span<complex_sample<T>> : sparse_span<T>;
-}
-
-// The strip source for the image's class, or null for a class it cannot
-// convert. Sparse arrays are double, logical, or (from MATLAB R2025a)
-// single.
-span_source source_for(const mxArray* image) {
-  const mxClassID id = mxGetClassID(image);
-  const bool pairs = complex_pairs && mxIsComplex(image);
-  if (mxIsSparse(image)) {
-    switch (id) {
-      case mxDOUBLE_CLASS: return sparse<double>(pairs);
-      case mxSINGLE_CLASS: return sparse<float>(pairs);
-      case mxLOGICAL_CLASS: return sparse_span<mxLogical>;
-      default: return nullptr;
-    }
-  }
-  switch (id) {
-    case mxSINGLE_CLASS: return dense<float>(pairs);
-    case mxDOUBLE_CLASS: return dense<double>(pairs);
-    case mxINT8_CLASS: return dense<std::int8_t>(pairs);
-    case mxUINT8_CLASS: return dense<std::uint8_t>(pairs);
-    case mxINT16_CLASS: return dense<std::int16_t>(pairs);
-    case mxUINT16_CLASS: return dense<std::uint16_t>(pairs);
-    case mxINT32_CLASS: return dense<std::int32_t>(pairs);
-    case mxUINT32_CLASS: return dense<std::uint32_t>(pairs);
-    case mxINT64_CLASS: return dense<std::int64_t>(pairs);
-    case mxUINT64_CLASS: return dense<std::uint64_t>(pairs);
-    case mxLOGICAL_CLASS: return dense_span<mxLogical>;
-    default: return nullptr;
-  }
-}
-
 #if MX_HAS_INTERLEAVED_COMPLEX && !defined(HAVE_OCTAVE)
 // The typed accessor of each class, real or complex, as MathWorks asks
 // for this API, where mxGetPr ends the call on a complex array and
 // mxGetData is not recommended. Each gives null for an empty array. Null
-// for a class source_for refuses.
+// for a class sample_type_of refuses.
 template <typename Real, typename Pairs>
 const void* either(bool pairs, Real* (*real)(const mxArray*),
                    Pairs* (*complex)(const mxArray*), const mxArray* image) {
@@ -152,27 +97,45 @@ const void* samples_of(const mxArray* image) {
 }
 #endif
 
-// Writes the image a strip at a time. The strip buffer is taken before
-// the file is opened, and no host call runs while the file is open.
-// Everything it acquires is released before it returns, so the caller
-// may report at once.
-const entry_message* save_image(const mxArray* image, span_source source,
-                                const char* path, std::size_t height,
-                                std::size_t width) {
-  std::size_t count = 0;
-  if (!float_map_sample_count(height, width, &count)) {
-    return &message::out_of_memory;
+// The report for each status of a save, or null for ok. Every file fault
+// of a save is a write error.
+const entry_message* report_of(float_map_status status) {
+  switch (status) {
+    case float_map_status::ok: return nullptr;
+    case float_map_status::too_large:  // the header's numbers are 32-bit
+    case float_map_status::bad_samples: return &message::invalid_inputs;
+    case float_map_status::no_memory:
+    case float_map_status::no_image: return &message::out_of_memory;
+    case float_map_status::open_error:
+    case float_map_status::head_error:
+    case float_map_status::body_error:
+    case float_map_status::write_error: return &message::write_file;
   }
-  const float_map_strips shape = float_map_strip_shape(height, width);
-  float* strip = allocate_pixels(float_map_strip_floats(shape), host_pixels);
-  if (strip == nullptr) return &message::out_of_memory;
-  const bool is_sparse = mxIsSparse(image);
-  const image_data data{samples_of(image), is_sparse ? mxGetIr(image) : nullptr,
-                        is_sparse ? mxGetJc(image) : nullptr, height, width};
-  const bool written = write_float_map_spans(
-      path, height, width, float_map_source{source, &data}, strip, shape);
-  release_pixels(strip, host_pixels);
-  return written ? nullptr : &message::write_file;
+  return &message::write_file;  // not reached: every status is a case
+}
+
+void release_strip_only(void* /*context*/, float* strip, bool /*keep*/) {
+  host_release_strip(strip);
+}
+
+// Describes the image to the core and saves it. Everything the core
+// acquires is released before it returns, so the caller may report at
+// once; the file is opened only once the strip is taken, and no host
+// call runs while it is open.
+const entry_message* save_image(const mxArray* image, float_map_sample type,
+                                const char* path) {
+  const bool sparse = mxIsSparse(image);
+  const float_map_samples samples{samples_of(image),
+                                  type,
+                                  complex_pairs && mxIsComplex(image),
+                                  sparse ? mxGetIr(image) : nullptr,
+                                  sparse ? mxGetJc(image) : nullptr,
+                                  sizeof(mwIndex),
+                                  std::is_signed<mwIndex>::value};
+  const float_map_memory memory{host_strip, nullptr, release_strip_only,
+                                nullptr};
+  return report_of(save_float_map_file(path, mxGetM(image), mxGetN(image) / 3,
+                                       samples, memory));
 }
 
 }  // namespace
@@ -186,25 +149,16 @@ void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs,
   if (!mxIsChar(prhs[1]) && !mxIsClass(prhs[1], "string")) {
     report(entry, message::invalid_inputs);
   }
-  if (!mxIsNumeric(image) && !mxIsLogical(image)) {
+  float_map_sample type{};
+  if ((!mxIsNumeric(image) && !mxIsLogical(image)) ||
+      !sample_type_of(mxGetClassID(image), &type)) {
     report(entry, message::invalid_inputs);
   }
-
-  const std::size_t height = mxGetM(image);
-  const std::size_t width = mxGetN(image) / 3;
-  // The header carries both numbers as 32-bit decimals.
-  if (height > float_map_max_dimension || width > float_map_max_dimension) {
-    report(entry, message::invalid_inputs);
-  }
-
-  const span_source source = source_for(image);
-  if (source == nullptr) report(entry, message::invalid_inputs);
-
   // The path's copy (from a string, after its conversion) comes last of
   // the checks, since it holds host memory from then on.
   char* path = fetch_path(prhs[1]);
   if (path == nullptr) report(entry, message::invalid_inputs);
-  const entry_message* error = save_image(image, source, path, height, width);
+  const entry_message* error = save_image(image, type, path);
   if (error != nullptr) report(entry, *error);
   mxFree(path);
 }

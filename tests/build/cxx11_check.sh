@@ -1,10 +1,10 @@
 #!/bin/sh
 # Compiles every product source as C++11, which the compilers of the
 # oldest MATLAB supported take (GCC 4.9, MinGW-w64 5.3, Visual Studio
-# 2015), with -pedantic-errors and every warning an error: under g++ and
-# clang++, the entries against the test host in MATLAB's form, in
-# Octave's characters and in the interleaved complex API, and against
-# Octave's own mex.h in both complex APIs. Built with -compatibleArrayDims'
+# 2015), with -pedantic-errors and every warning an error: under clang++,
+# the core and the entries against the test host in MATLAB's form, in
+# Octave's characters and in the interleaved complex API; under g++ and
+# clang++, the entries against Octave's own mex.h in both complex APIs. Built with -compatibleArrayDims'
 # 32-bit mwSize, each entry must fail with a message that names it.
 # Usage: cxx11_check.sh [MKOCTFILE]
 set -u
@@ -28,25 +28,32 @@ for cxx in g++ clang++; do
     failed=1
     continue
   fi
-  for source in "$root"/floatmap/*.cpp; do
-    run "$cxx" $flags -I"$root/floatmap" "$source"
-    run "$cxx" $flags -DFLOATMAP_PORTABLE -I"$root/floatmap" "$source"
-  done
+  # Every CMake build compiles the entries against the test host with g++
+  # as C++11 with -Werror -pedantic-errors, and make cross the core too
+  # (linux-x86); so here only clang++ does, and g++ meets Octave's mex.h.
+  if [ "$cxx" = clang++ ]; then
+    for source in "$root"/floatmap/*.cpp; do
+      run "$cxx" $flags -I"$root/floatmap" "$source"
+      run "$cxx" $flags -DFLOATMAP_PORTABLE -I"$root/floatmap" "$source"
+    done
+  fi
   for entry in save/rastsave load/rastload; do
     src="$root/$entry.cpp"
     inc="-I$root/floatmap -I$root/host"
-    run "$cxx" $flags $inc -I"$root/tests/host" "$src"
-    run "$cxx" $flags $inc -I"$root/tests/host" -DFAKE_HOST_OCTAVE_CHARS "$src"
-    run "$cxx" $flags $inc -I"$root/tests/host" -DMX_HAS_INTERLEAVED_COMPLEX=1 "$src"
-    # -compatibleArrayDims' 32-bit mwSize must stop the build, saying so.
-    checked=$((checked + 1))
-    if out=$("$cxx" $flags $inc -I"$root/tests/host" -DFAKE_HOST_COMPAT_32 "$src" 2>&1); then
-      echo "FAILED: $entry built with a 32-bit mwSize"
-      failed=1
-    elif ! printf '%s\n' "$out" | grep -q -- "-compatibleArrayDims"; then
-      echo "FAILED: $entry refused a 32-bit mwSize without naming -compatibleArrayDims:"
-      printf '%s\n' "$out" | head -5
-      failed=1
+    if [ "$cxx" = clang++ ]; then
+      run "$cxx" $flags $inc -I"$root/tests/host" "$src"
+      run "$cxx" $flags $inc -I"$root/tests/host" -DFAKE_HOST_OCTAVE_CHARS "$src"
+      run "$cxx" $flags $inc -I"$root/tests/host" -DMX_HAS_INTERLEAVED_COMPLEX=1 "$src"
+      # -compatibleArrayDims' 32-bit mwSize must stop the build, saying so.
+      checked=$((checked + 1))
+      if out=$("$cxx" $flags $inc -I"$root/tests/host" -DFAKE_HOST_COMPAT_32 "$src" 2>&1); then
+        echo "FAILED: $entry built with a 32-bit mwSize"
+        failed=1
+      elif ! printf '%s\n' "$out" | grep -q -- "-compatibleArrayDims"; then
+        echo "FAILED: $entry refused a 32-bit mwSize without naming -compatibleArrayDims:"
+        printf '%s\n' "$out" | head -5
+        failed=1
+      fi
     fi
     if [ -n "$octave_inc" ]; then
       run "$cxx" $flags $inc $octave_inc "$src"

@@ -62,11 +62,8 @@ function test_classes()
   rastsave(z, path);
   assert_same(rastload(path), real(z), 'complex');
 
-  % W or H above INT32_MAX cannot be written as %d.
-  expect_error(@() rastsave(zeros(0, 3 * 2^31, 'single'), path), ...
-                'rastsave:invalidInputs');
-  expect_error(@() rastsave(zeros(2^31, 0, 'single'), path), ...
-                'rastsave:invalidInputs');
+  % The widest image the header's %d can carry (the core's unit tests
+  % refuse one column more).
   rastsave(zeros(0, 3 * (2^31 - 1), 'single'), path);
   assert_same(read_bytes(path), pfm_header(2147483647, 0), 'file');
 end

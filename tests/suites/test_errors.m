@@ -11,12 +11,6 @@ function test_errors()
   expect_error(@() rastsave('a.pfm'), 'rastsave:notEnoughInputs');
   expect_error(@() rastsave(img, 5), 'rastsave:invalidInputs');
   expect_error(@() rastsave(img, {good}), 'rastsave:invalidInputs');
-  % A NUL would end the path early, so the file opened would be another
-  % than the one named: refused before anything is opened.
-  cut_at_nul = scratch_file('nul.pfm');
-  expect_error(@() rastsave(img, [cut_at_nul char(0) '.txt']), ...
-                'rastsave:invalidInputs');
-  assert(~exist(cut_at_nul, 'file'));
   missing_dir = scratch_file('no_such_dir/x.pfm');
   expect_error(@() rastsave(img, missing_dir), 'rastsave:writeFile');
   assert(~exist(fileparts(missing_dir), 'dir'));
@@ -29,13 +23,13 @@ function test_errors()
   expect_error(@() rastload({good}), 'rastload:invalidInputs');
   expect_error(@() rastload(scratch_file('missing.pfm')), ...
                 'rastload:fileOpen');
-  % Only a regular file is read: a folder, a device or a FIFO is refused
-  % before a byte is read.
-  expect_error(@() rastload(fileparts(good)), 'rastload:fileOpen');
+  % Only a regular file is read (the core's unit tests refuse folders,
+  % devices and FIFOs): a FIFO with a writer keeps every byte, and a pipe
+  % on standard input is refused.
   if ispc()
-    skip_part('devices and FIFOs', 'Windows has no /dev and no mkfifo');
+    skip_part('FIFOs and pipes', 'Windows has no mkfifo and no /dev/stdin');
   else
-    devices_and_fifos(good);
+    fifos_and_pipes(good);
   end
 
   % A path of more than one row would be read column by column, so that
@@ -49,8 +43,6 @@ function test_errors()
   expect_error(@() rastsave(img, pages), 'rastsave:invalidInputs');
   expect_error(@() rastload(pages), 'rastload:invalidInputs');
   assert(numel(dir(folder)) == before, 'a file was made');
-  expect_error(@() rastload([good char(0) 'whatever']), ...
-                'rastload:invalidInputs');
   grey = scratch_file('grey.pfm');
   bytes = read_bytes(good);
   write_bytes(grey, [uint8(sprintf('Pf\n4\n4\n-1.000000\n')), bytes(19:end)]);
@@ -90,16 +82,10 @@ function test_errors()
   end
 end
 
-function devices_and_fifos(good)
-  not_files = {'/dev/null', '/dev/zero'};
-  for i = 1:numel(not_files)
-    expect_error(@() rastload(not_files{i}), 'rastload:fileOpen');
-  end
-  % A FIFO with no writer would block the open; one with a writer keeps
-  % every byte for whoever reads it next.
+function fifos_and_pipes(good)
+  % A FIFO with a writer keeps every byte for whoever reads it next.
   fifo = scratch_file('pipe.pfm');
   assert(system(sprintf('mkfifo ''%s''', fifo)) == 0, 'mkfifo failed');
-  expect_error(@() rastload(fifo), 'rastload:fileOpen');
   system(sprintf('cat ''%s'' > ''%s'' &', good, fifo));
   expect_error(@() rastload(fifo), 'rastload:fileOpen');
   fid = fopen(fifo, 'r');

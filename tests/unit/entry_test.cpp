@@ -22,7 +22,7 @@
 #endif
 
 #include "fake_host.h"
-#include "floatmap.h"
+#include "float_map_io.h"
 #include "test_support.h"
 
 void rastsave_entry(int, mxArray*[], int, const mxArray*[]);
@@ -123,33 +123,37 @@ class Entry : public ::testing::Test {
   int descriptors_ = 0;
 };
 
-TEST_F(Entry, SaveChecksInputsBeforeAcquiringAnything) {
+TEST_F(Entry, SaveRefusesInputsBeforeTheStripOrTheFile) {
   mxArray* image = counting_image(2, 2);
   const std::string target = scratch.file("unused.pfm");
   mxArray* path = keep(fake_host::text(target));
   mxArray* nul_path =
       keep(fake_host::text(std::string(target + '\0' + ".txt")));
+  // The entry's own checks come before anything is acquired; the core's
+  // (what the samples and the header can carry) once the path is copied,
+  // which is then the one block left, for the host to reclaim.
   struct input_case {
     int count;
     const mxArray* first;
     const mxArray* second;
     const char* id;
+    long path_blocks;
   } cases[] = {
-      {0, nullptr, nullptr, "rastsave:notEnoughInputs"},
-      {1, image, nullptr, "rastsave:notEnoughInputs"},
-      {2, image, image, "rastsave:invalidInputs"},
-      {2, path, path, "rastsave:invalidInputs"},
+      {0, nullptr, nullptr, "rastsave:notEnoughInputs", 0},
+      {1, image, nullptr, "rastsave:notEnoughInputs", 0},
+      {2, image, image, "rastsave:invalidInputs", 0},
+      {2, path, path, "rastsave:invalidInputs", 0},
       {2, keep(fake_host::numeric(mxCELL_CLASS, {1, 3})), path,
-       "rastsave:invalidInputs"},
-      {2, keep(fake_host::object()), path, "rastsave:invalidInputs"},
+       "rastsave:invalidInputs", 0},
+      {2, keep(fake_host::object()), path, "rastsave:invalidInputs", 0},
+      // A NUL would cut the path short and name another file.
+      {2, image, nul_path, "rastsave:invalidInputs", 0},
       // A sparse class no host has, whose values the save could not read.
       {2, keep(fake_host::sparse(mxINT16_CLASS, 2, 3, {1}, {0}, {0, 1, 1, 1})),
-       path, "rastsave:invalidInputs"},
-      // A NUL would cut the path short and name another file.
-      {2, image, nul_path, "rastsave:invalidInputs"},
+       path, "rastsave:invalidInputs", 1},
       // A row count the header's 32-bit numbers cannot carry.
       {2, keep(fake_host::numeric(mxSINGLE_CLASS, {std::size_t{1} << 31, 0})),
-       path, "rastsave:invalidInputs"},
+       path, "rastsave:invalidInputs", 1},
   };
   std::vector<input_case> all(std::begin(cases), std::end(cases));
   // A width beyond it needs more columns than a 32-bit size_t can count.
@@ -157,14 +161,14 @@ TEST_F(Entry, SaveChecksInputsBeforeAcquiringAnything) {
     const std::size_t columns =
         static_cast<std::size_t>(3 * (std::uint64_t{1} << 31));
     all.push_back({2, keep(fake_host::numeric(mxSINGLE_CLASS, {0, columns})),
-                   path, "rastsave:invalidInputs"});
+                   path, "rastsave:invalidInputs", 1});
   }
   for (const input_case& c : all) {
     const mxArray* in[2] = {c.first, c.second};
     const fake_host::outcome o =
         fake_host::call(rastsave_entry, 0, nullptr, c.count, in);
-    expect_report(o, c.id, 0);
-    EXPECT_EQ(o.allocations, 0) << c.id;
+    expect_report(o, c.id, c.path_blocks);
+    EXPECT_EQ(o.allocations, c.path_blocks) << c.id;
   }
   EXPECT_FALSE(exists(target));
   EXPECT_FALSE(exists(target + ".txt"));
@@ -375,22 +379,14 @@ TEST_F(Entry, LoadFailuresCloseTheFileAndReleaseTheBuffer) {
     bool array_fails;
     const char* id;
   } cases[] = {
-    {scratch.file("entry_missing.pfm"), false, "rastload:fileOpen"},
-    // Only a regular file is read: a folder is refused on every
-    // platform, as is a device.
-    {scratch.path(), false, "rastload:fileOpen"},
-#if defined(_WIN32)
-    {"NUL", false, "rastload:fileOpen"},
-#else
-    {"/dev/null", false, "rastload:fileOpen"},
-    {"/dev/zero", false, "rastload:fileOpen"},
-#endif
-    {bad_magic, false, "rastload:headRead"},
-    {short_file, false, "rastload:bodyRead"},
-    // 19.2 GB: too much for the file, or for a 32-bit size_t.
-    {huge, false,
-     sizeof(std::size_t) < 8 ? "rastload:headRead" : "rastload:bodyRead"},
-    {good, true, "rastload:outputAlloc"},
+      // What the open refuses (path_test: anything but a regular file).
+      {scratch.file("entry_missing.pfm"), false, "rastload:fileOpen"},
+      {bad_magic, false, "rastload:headRead"},
+      {short_file, false, "rastload:bodyRead"},
+      // 19.2 GB: too much for the file, or for a 32-bit size_t.
+      {huge, false,
+       sizeof(std::size_t) < 8 ? "rastload:headRead" : "rastload:bodyRead"},
+      {good, true, "rastload:outputAlloc"},
   };
   for (const load_case& c : cases) {
     if (c.array_fails) fake_host::fail_next_array();

@@ -14,7 +14,7 @@
 #endif
 
 #include "file_path.h"
-#include "floatmap.h"
+#include "float_map_io.h"
 #include "test_support.h"
 
 namespace {
@@ -80,8 +80,8 @@ struct vector_memory {
     return true;
   }
   static void release(void*, float*, bool) {}
-  float_map_load_memory memory() {
-    return float_map_load_memory{strip_of, image_of, release, this};
+  float_map_memory memory() {
+    return float_map_memory{strip_of, image_of, release, this};
   }
 };
 
@@ -119,24 +119,23 @@ TEST(Locks, LoadWaitsForASaveAndGivesUpOnOneThatNeverEnds) {
   {
     held_lock save(path, file_lock::exclusive);
     float_map_layout layout{};
-    EXPECT_EQ(probe_float_map_file(path.c_str(), &layout),
-              float_map_read::changed);
+    EXPECT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_changed);
     const auto start = clock_type::now();
     EXPECT_EQ(load_float_map_file(path.c_str(), memory.memory()),
-              float_map_read::head_error);
+              float_map_status::head_error);
     EXPECT_GE(seconds_since(start),
               float_map_load_attempts * load_lock_wait_ms / 1000.0);
   }
   held_lock save(path, file_lock::exclusive);
   std::thread releaser = save.release_after(std::chrono::milliseconds(500));
   EXPECT_EQ(load_float_map_file(path.c_str(), memory.memory()),
-            float_map_read::ok);
+            float_map_status::ok);
   releaser.join();
   EXPECT_EQ(memory.image, (std::vector<float>{1, 4, 2, 5, 3, 6}));
   // Loads share the file with each other.
   held_lock other_load(path, file_lock::shared);
   EXPECT_EQ(load_float_map_file(path.c_str(), memory.memory()),
-            float_map_read::ok);
+            float_map_status::ok);
 }
 
 // Linux stamps a file from a clock that moves once a tick, so a write

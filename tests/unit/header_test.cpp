@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "floatmap.h"
+#include "float_map_io.h"
 #include "test_support.h"
 
 namespace {

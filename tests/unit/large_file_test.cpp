@@ -11,14 +11,14 @@
 #include <memory>
 #include <system_error>
 
-#include "floatmap.h"
-#include "pixel_buffer.h"
+#include "float_map_io.h"
+#include "strip_buffer.h"
 #include "test_support.h"
 
 namespace {
 
 struct release {
-  void operator()(float* p) const { release_pixels(p, general_allocator); }
+  void operator()(float* p) const { release_strip(p, general_allocator); }
 };
 using pixel_block = std::unique_ptr<float, release>;
 
@@ -48,8 +48,8 @@ TEST(LargeFile, PayloadPastFourGibibytesRoundTripsWhole) {
     GTEST_SKIP() << "needs " << (needed >> 20) << " MiB of memory, "
                  << (available >> 20) << " MiB available";
   }
-  pixel_block written(allocate_pixels(count, general_allocator));
-  pixel_block read(allocate_pixels(count, general_allocator));
+  pixel_block written(allocate_strip(count, general_allocator));
+  pixel_block read(allocate_strip(count, general_allocator));
   if (!written || !read)
     GTEST_SKIP() << "needs 2 x " << (payload >> 20) << " MiB of memory";
 
@@ -66,11 +66,11 @@ TEST(LargeFile, PayloadPastFourGibibytesRoundTripsWhole) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   float_map_layout layout{};
-  ASSERT_EQ(probe_float_map(f, &layout), float_map_read::ok);
+  ASSERT_EQ(probe_float_map(f, &layout), float_map_status::ok);
   EXPECT_EQ(layout.height, height);
   EXPECT_EQ(layout.offset, header.size());
   std::memset(read.get(), 0xFF, payload);
-  ASSERT_EQ(read_float_map(f, layout, read.get()), float_map_read::ok);
+  ASSERT_EQ(read_float_map(f, layout, read.get()), float_map_status::ok);
   std::fclose(f);
   EXPECT_EQ(read.get()[count - 1], written.get()[count - 1])
       << "the last float";
@@ -80,7 +80,7 @@ TEST(LargeFile, PayloadPastFourGibibytesRoundTripsWhole) {
   std::filesystem::resize_file(path, header.size() + payload - sizeof(float));
   f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(probe_float_map(f, &layout), float_map_read::body_error);
+  EXPECT_EQ(probe_float_map(f, &layout), float_map_status::body_error);
   std::fclose(f);
 }
 
@@ -97,7 +97,7 @@ TEST(LargeFile, FileOfThreeGibibytesIsProbedOnEveryTarget) {
                                header.size() + std::uint64_t{height} * 12, ec);
   if (ec) GTEST_SKIP() << "cannot make a 3 GiB file: " << ec.message();
   float_map_layout layout{};
-  ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_read::ok);
+  ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_status::ok);
   EXPECT_EQ(layout.height, height);
   EXPECT_EQ(layout.count, height * 3);
 }

@@ -10,7 +10,7 @@
 #endif
 
 #include "file_path.h"
-#include "floatmap.h"
+#include "float_map_io.h"
 #include "test_support.h"
 
 namespace {
@@ -105,7 +105,7 @@ TEST(OpenForReading, OnlyRegularFiles) {
     EXPECT_EQ(open_regular_for_reading(path.c_str()), nullptr) << path;
     float_map_layout layout{};
     EXPECT_EQ(probe_float_map_file(path.c_str(), &layout),
-              float_map_read::open_error)
+              float_map_status::open_error)
         << path;
   }
 #if defined(__linux__)

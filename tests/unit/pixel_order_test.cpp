@@ -130,8 +130,7 @@ TEST(PixelOrder, LargeImagesConvertTheSameBits) {
     std::vector<float> by_spans(h * w * 3);
     for (std::size_t r = 0; r < h; r += 64) {
       const pixel_span span{r, std::min<std::size_t>(64, h - r), 0, w};
-      deinterleave_pixel_span(by_spans.data(), &interleaved[r * w * 3], h, w,
-                              span);
+      deinterleave_span(by_spans.data(), &interleaved[r * w * 3], h, w, span);
     }
     EXPECT_TRUE(same_bits(by_spans, planar)) << h << " x " << w << " by spans";
   }
@@ -148,7 +147,7 @@ TEST(PixelOrder, SpansAreRectanglesOfTheWholeConversion) {
                               {3, 70, 9, 33}, {0, 1, 0, 1}};
   for (const pixel_span& s : spans) {
     std::vector<float> strip(s.rows * s.columns * 3);
-    interleave_plane_span(strip.data(), planar.data(), h, w, s);
+    interleave_span(strip.data(), planar.data(), h, w, s);
     std::vector<float> expected;
     for (std::size_t r = s.row; r < s.row + s.rows; ++r)
       expected.insert(expected.end(), &whole[(r * w + s.column) * 3],
@@ -156,7 +155,7 @@ TEST(PixelOrder, SpansAreRectanglesOfTheWholeConversion) {
     EXPECT_TRUE(same_bits(strip, expected))
         << s.row << "+" << s.rows << ", " << s.column << "+" << s.columns;
     std::vector<float> back(h * w * 3, -1.0f);
-    deinterleave_pixel_span(back.data(), strip.data(), h, w, s);
+    deinterleave_span(back.data(), strip.data(), h, w, s);
     for (std::size_t k = 0; k < 3; ++k)
       for (std::size_t c = 0; c < w; ++c)
         for (std::size_t r = 0; r < h; ++r) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "file_path.h"
-#include "floatmap.h"
+#include "float_map_io.h"
 #include "test_support.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 struct read_case {
   const char* name;
   std::string bytes;
-  float_map_read result;
+  float_map_status result;
 };
 
 std::string pixels(std::size_t floats) {
@@ -27,35 +27,34 @@ std::string pixels(std::size_t floats) {
 
 // What a claim of more than 4 GiB gets: on a 64-bit host the file is
 // too short for it; on a 32-bit host the header is refused outright.
-const float_map_read beyond_32_bits = sizeof(std::size_t) < 8
-                                          ? float_map_read::head_error
-                                          : float_map_read::body_error;
+const float_map_status beyond_32_bits = sizeof(std::size_t) < 8
+                                            ? float_map_status::head_error
+                                            : float_map_status::body_error;
 
 TEST(ReadFloatMap, ResultsForWholeFiles) {
   const read_case cases[] = {
-      {"exact", "PF\n3\n2\n-1\n" + pixels(18), float_map_read::ok},
+      {"exact", "PF\n3\n2\n-1\n" + pixels(18), float_map_status::ok},
       {"extra bytes after payload", "PF\n3\n2\n-1\n" + pixels(19) + "tail",
-       float_map_read::ok},
+       float_map_status::ok},
       {"one byte short", ("PF\n3\n2\n-1\n" + pixels(18)).substr(0, 10 + 71),
-       float_map_read::body_error},
-      {"empty with one more byte", "PF\n0\n4\n-1\nx", float_map_read::ok},
-      {"bad magic", "Pf\n3\n2\n-1\n" + pixels(18), float_map_read::head_error},
+       float_map_status::body_error},
+      {"empty with one more byte", "PF\n0\n4\n-1\nx", float_map_status::ok},
+      {"bad magic", "Pf\n3\n2\n-1\n" + pixels(18),
+       float_map_status::head_error},
       // 4.8 GB and 19.2 GB: refused by the size check, or by the header
       // where a 32-bit size_t cannot count their bytes.
       {"huge claim in a tiny file", "PF\n20000\n20000\n-1.000000\n\x01\x02",
        beyond_32_bits},
       {"larger claim", "PF\n40000\n40000\n-1\n" + pixels(3), beyond_32_bits},
-      {"largest claim", "PF\n2147483647\n2147483647\n-1\n" + pixels(2),
-       float_map_read::head_error},
   };
   for (const read_case& c : cases) {
     std::FILE* f = stream_of(c.bytes);
     float_map_layout layout{};
-    const float_map_read result = probe_float_map(f, &layout);
+    const float_map_status result = probe_float_map(f, &layout);
     EXPECT_EQ(result, c.result) << c.name;
-    if (result == float_map_read::ok) {
+    if (result == float_map_status::ok) {
       std::vector<float> buffer(layout.count + 1, -1.0f);
-      EXPECT_EQ(read_float_map(f, layout, buffer.data()), float_map_read::ok)
+      EXPECT_EQ(read_float_map(f, layout, buffer.data()), float_map_status::ok)
           << c.name;
       for (std::size_t i = 0; i < layout.count; ++i) {
         EXPECT_EQ(buffer[i], i + 0.25f) << c.name;
@@ -70,7 +69,7 @@ TEST(ReadFloatMap, ResultsForWholeFiles) {
 TEST(ReadFloatMap, ProbeGivesDimensionsOffsetAndCount) {
   std::FILE* f = stream_of("pf\r\n3\r\n2\r\nanything\r\n" + pixels(18));
   float_map_layout layout{};
-  ASSERT_EQ(probe_float_map(f, &layout), float_map_read::ok);
+  ASSERT_EQ(probe_float_map(f, &layout), float_map_status::ok);
   std::fclose(f);
   EXPECT_EQ(layout.width, 3u);
   EXPECT_EQ(layout.height, 2u);
@@ -84,23 +83,21 @@ TEST(ReadFloatMap, ProbeGivesDimensionsOffsetAndCount) {
 TEST(ReadFloatMap, FileChangedSinceProbeIsReportedAsChanged) {
   std::FILE* probed = stream_of("PF\n3\n2\n-1\n" + pixels(18));
   float_map_layout layout{};
-  ASSERT_EQ(probe_float_map(probed, &layout), float_map_read::ok);
+  ASSERT_EQ(probe_float_map(probed, &layout), float_map_status::ok);
   std::fclose(probed);
   const read_case cases[] = {
-      {"other dimensions", "PF\n2\n3\n-1\n" + pixels(18),
-       float_map_read::changed},
-      {"longer scale line", "PF\n3\n2\n-1.0\n" + pixels(18),
-       float_map_read::changed},
-      {"no longer a header", "not a float map at all", float_map_read::changed},
-      {"cut short", "PF\n3\n2\n-1\n" + pixels(17), float_map_read::changed},
+      {"other dimensions", "PF\n2\n3\n-1\n" + pixels(18), float_map_changed},
+      {"longer scale line", "PF\n3\n2\n-1.0\n" + pixels(18), float_map_changed},
+      {"no longer a header", "not a float map at all", float_map_changed},
+      {"cut short", "PF\n3\n2\n-1\n" + pixels(17), float_map_changed},
       {"the same layout, other samples", "PF\n3\n2\n-1\n" + pixels(18),
-       float_map_read::ok},
+       float_map_status::ok},
   };
   for (const read_case& c : cases) {
     std::FILE* f = stream_of(c.bytes);
     std::vector<float> buffer(layout.count, -1.0f);
     EXPECT_EQ(read_float_map(f, layout, buffer.data()), c.result) << c.name;
-    if (c.result != float_map_read::ok) {
+    if (c.result != float_map_status::ok) {
       EXPECT_EQ(buffer[0], -1.0f) << c.name << ": read by a stale layout";
     }
     std::fclose(f);
@@ -127,10 +124,10 @@ TEST(StripShape, WholeRowsOrPartOfOne) {
       {2, strip_pixels + 1, 1, strip_pixels},
   };
   for (const shape_case& c : cases) {
-    const float_map_strips shape = float_map_strip_shape(c.height, c.width);
+    const strip_shape shape = strip_shape_for(c.height, c.width);
     EXPECT_EQ(shape.rows, c.rows) << c.height << " x " << c.width;
     EXPECT_EQ(shape.columns, c.columns) << c.height << " x " << c.width;
-    EXPECT_LE(float_map_strip_floats(shape) * 4, float_map_strip_bytes);
+    EXPECT_LE(strip_floats(shape) * 4, float_map_strip_bytes);
   }
 }
 
@@ -150,9 +147,9 @@ TEST(Spans, AnyShapeWritesAndReadsThePayloadInOrder) {
     std::vector<float>* to;
     std::size_t width;
   };
-  const float_map_strips shapes[] = {{1, 1}, {1, 3}, {2, 7}, {3, 7}, {5, 7}};
-  for (const float_map_strips& shape : shapes) {
-    std::vector<float> strip(float_map_strip_floats(shape));
+  const strip_shape shapes[] = {{1, 1}, {1, 3}, {2, 7}, {3, 7}, {5, 7}};
+  for (const strip_shape& shape : shapes) {
+    std::vector<float> strip(strip_floats(shape));
     // The source copies each span out of payload into the strip.
     const copy_out from{&payload, nullptr, w};
     const float_map_source source{
@@ -166,8 +163,9 @@ TEST(Spans, AnyShapeWritesAndReadsThePayloadInOrder) {
         },
         &from};
     const std::string path = scratch.file("spans.pfm");
-    ASSERT_TRUE(
-        write_float_map_spans(path.c_str(), h, w, source, strip.data(), shape));
+    ASSERT_EQ(
+        write_float_map_spans(path.c_str(), h, w, source, strip.data(), shape),
+        float_map_status::ok);
     EXPECT_EQ(file_bytes(path), file_bytes(whole))
         << shape.rows << " x " << shape.columns;
 
@@ -184,10 +182,11 @@ TEST(Spans, AnyShapeWritesAndReadsThePayloadInOrder) {
         },
         &to};
     float_map_layout layout{};
-    ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_read::ok);
+    ASSERT_EQ(probe_float_map_file(path.c_str(), &layout),
+              float_map_status::ok);
     EXPECT_EQ(
         read_float_map_file(path.c_str(), layout, strip.data(), shape, sink),
-        float_map_read::ok);
+        float_map_status::ok);
     EXPECT_EQ(back, payload) << shape.rows << " x " << shape.columns;
   }
 }
@@ -211,15 +210,15 @@ TEST(Spans, FileWrittenDuringTheReadIsChanged) {
                             &state};
   put_file(path, file);
   float_map_layout layout{};
-  ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_read::ok);
+  ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_status::ok);
   std::vector<float> strip(9);
   EXPECT_EQ(read_float_map_file(path.c_str(), layout, strip.data(),
-                                float_map_strips{1, 3}, sink),
-            float_map_read::changed);
+                                strip_shape{1, 3}, sink),
+            float_map_changed);
   EXPECT_EQ(state.strips, 4) << "every strip was still read";
   EXPECT_EQ(read_float_map_file(path.c_str(), layout, strip.data(),
-                                float_map_strips{1, 3}, sink),
-            float_map_read::ok)
+                                strip_shape{1, 3}, sink),
+            float_map_status::ok)
       << "left alone, the same file reads whole";
 }
 
@@ -247,11 +246,11 @@ TEST(Spans, ReadFailingMidPayloadIsABodyError) {
   std::FILE* f = open_regular_for_reading(path.c_str());
   ASSERT_NE(f, nullptr);
   float_map_layout layout{};
-  ASSERT_EQ(probe_float_map(f, &layout), float_map_read::ok);
-  const float_map_strips shape{1, w};
-  std::vector<float> strip(float_map_strip_floats(shape));
+  ASSERT_EQ(probe_float_map(f, &layout), float_map_status::ok);
+  const strip_shape shape{1, w};
+  std::vector<float> strip(strip_floats(shape));
   EXPECT_EQ(read_float_map_spans(f, layout, strip.data(), shape, sink),
-            float_map_read::body_error);
+            float_map_status::body_error);
   EXPECT_EQ(state.spans, 2) << "the spans before the cut, and no other";
   std::fclose(f);
 }
@@ -268,12 +267,13 @@ TEST(Spans, FileStampedInTheFutureOrPastLoads) {
   for (auto when : {now + std::chrono::hours(1), now - std::chrono::hours(1)}) {
     std::filesystem::last_write_time(native_path(path), when);
     float_map_layout layout{};
-    ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_read::ok);
+    ASSERT_EQ(probe_float_map_file(path.c_str(), &layout),
+              float_map_status::ok);
     std::vector<float> strip(3);
     EXPECT_EQ(read_float_map_file(path.c_str(), layout, strip.data(),
-                                  float_map_strips{1, 1},
+                                  strip_shape{1, 1},
                                   float_map_sink{nullptr, nullptr}),
-              float_map_read::ok);
+              float_map_status::ok);
   }
 }
 

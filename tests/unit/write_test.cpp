@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "floatmap.h"
+#include "float_map_io.h"
 #include "test_support.h"
 
 #if !defined(_WIN32)
@@ -114,19 +114,19 @@ TEST_F(WriteFloatMap, WriteFailingMidPayloadStopsTheSpans) {
         return static_cast<const float*>(s->row.data());
       },
       &state};
-  const float_map_strips shape{1, w};
-  std::vector<float> strip(float_map_strip_floats(shape));
+  const strip_shape shape{1, w};
+  std::vector<float> strip(strip_floats(shape));
   struct rlimit before {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
   void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
   struct rlimit cut = before;
   cut.rlim_cur = float_map_header(w, h).size() + 10 * w * 12;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cut), 0);
-  const bool written =
+  const float_map_status written =
       write_float_map_spans(path.c_str(), h, w, source, strip.data(), shape);
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, previous);
-  EXPECT_FALSE(written);
+  EXPECT_EQ(written, float_map_status::write_error);
   EXPECT_EQ(state.calls, 11) << "ten spans within the limit, one past it";
   EXPECT_EQ(file_bytes(path).size(), cut.rlim_cur) << "the partial file stays";
 #endif
@@ -167,9 +167,9 @@ TEST_F(WriteFloatMap, ControlBytesInThePayloadSurviveBothWays) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   float_map_layout layout{};
-  ASSERT_EQ(probe_float_map(f, &layout), float_map_read::ok);
+  ASSERT_EQ(probe_float_map(f, &layout), float_map_status::ok);
   std::vector<float> back(layout.count);
-  ASSERT_EQ(read_float_map(f, layout, back.data()), float_map_read::ok);
+  ASSERT_EQ(read_float_map(f, layout, back.data()), float_map_status::ok);
   std::fclose(f);
   EXPECT_EQ(std::memcmp(back.data(), pixels.data(), payload.size()), 0);
 }

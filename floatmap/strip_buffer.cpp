@@ -13,7 +13,7 @@
 //
 // The block's own address is kept in the lead, just before the floats, so
 // that the release can hand the allocator back exactly what it gave.
-#include "pixel_buffer.h"
+#include "strip_buffer.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,9 +33,9 @@ void general_release(void* block) { std::free(block); }
 
 }  // namespace
 
-const pixel_allocator general_allocator{general_allocate, general_release};
+const strip_allocator general_allocator{general_allocate, general_release};
 
-float* allocate_pixels(std::size_t count, const pixel_allocator& from) {
+float* allocate_strip(std::size_t count, const strip_allocator& from) {
   const std::size_t lead = buffer_lead + line_bytes - 1;
   if (count > (SIZE_MAX - lead) / sizeof(float)) return nullptr;
   // A count of 0 still gets a block, so an empty buffer is present.
@@ -50,7 +50,7 @@ float* allocate_pixels(std::size_t count, const pixel_allocator& from) {
   return reinterpret_cast<float*>(pixels);
 }
 
-void release_pixels(float* pixels, const pixel_allocator& from) {
+void release_strip(float* pixels, const strip_allocator& from) {
   if (pixels == nullptr) return;
   void* block = nullptr;
   std::memcpy(&block, reinterpret_cast<unsigned char*>(pixels) - sizeof block,

@@ -1,6 +1,6 @@
 // The strip buffer: room for every float, from the allocator given, and
 // refused rather than wrapped when its size does not fit.
-#include "pixel_buffer.h"
+#include "strip_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +29,12 @@ void release(void* block) {
 void* refuse(std::size_t) { return nullptr; }
 }  // namespace counting
 
-TEST(PixelBuffer, CarvedFromTheGivenAllocatorAndGivenBackWhole) {
-  const pixel_allocator counted{counting::allocate, counting::release};
+TEST(StripBuffer, CarvedFromTheGivenAllocatorAndGivenBackWhole) {
+  const strip_allocator counted{counting::allocate, counting::release};
   // Empty, small, and as large as a strip.
   for (std::size_t count :
        {std::size_t{0}, std::size_t{7}, std::size_t{3} << 20}) {
-    float* pixels = allocate_pixels(count, counted);
+    float* pixels = allocate_strip(count, counted);
     ASSERT_NE(pixels, nullptr) << count;
     ASSERT_EQ(counting::blocks.size(), 1u);
     const auto* block = static_cast<unsigned char*>(*counting::blocks.begin());
@@ -45,23 +45,23 @@ TEST(PixelBuffer, CarvedFromTheGivenAllocatorAndGivenBackWhole) {
     EXPECT_LE(first + count * sizeof(float), block + counting::last_request)
         << count;
     for (std::size_t i = 0; i < count; ++i) pixels[i] = 1.0f;
-    release_pixels(pixels, counted);
+    release_strip(pixels, counted);
     EXPECT_TRUE(counting::blocks.empty()) << count;
   }
-  float* general = allocate_pixels(5, general_allocator);
+  float* general = allocate_strip(5, general_allocator);
   ASSERT_NE(general, nullptr);
-  release_pixels(general, general_allocator);
+  release_strip(general, general_allocator);
 }
 
-TEST(PixelBuffer, RefusedWhenTheSizeCannotBeRepresentedOrMemoryIsShort) {
-  const pixel_allocator counted{counting::allocate, counting::release};
+TEST(StripBuffer, RefusedWhenTheSizeCannotBeRepresentedOrMemoryIsShort) {
+  const strip_allocator counted{counting::allocate, counting::release};
   counting::last_request = 0;
-  EXPECT_EQ(allocate_pixels(SIZE_MAX / sizeof(float), counted), nullptr);
-  EXPECT_EQ(allocate_pixels(SIZE_MAX / sizeof(float) - 15, counted), nullptr);
+  EXPECT_EQ(allocate_strip(SIZE_MAX / sizeof(float), counted), nullptr);
+  EXPECT_EQ(allocate_strip(SIZE_MAX / sizeof(float) - 15, counted), nullptr);
   EXPECT_EQ(counting::last_request, 0u) << "asked for a wrapped size";
-  const pixel_allocator empty{counting::refuse, counting::release};
-  EXPECT_EQ(allocate_pixels(16, empty), nullptr);
-  release_pixels(nullptr, counted);  // a null buffer is nothing to release
+  const strip_allocator empty{counting::refuse, counting::release};
+  EXPECT_EQ(allocate_strip(16, empty), nullptr);
+  release_strip(nullptr, counted);  // a null buffer is nothing to release
   EXPECT_TRUE(counting::blocks.empty());
 }
 

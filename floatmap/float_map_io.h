@@ -1,0 +1,153 @@
+// The stream-level routines beneath save_float_map_file and
+// load_float_map_file (floatmap.h, which gives the byte layout): the
+// header writer and scanner, the strip shape, and the payload's write and
+// read a span at a time. The tests and the fuzzer call them directly.
+#ifndef FLOATMAP_FLOAT_MAP_IO_H
+#define FLOATMAP_FLOAT_MAP_IO_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "floatmap.h"
+// The conversions between the host's planar order and the payload's
+// order; their spans are the units the payload moves in.
+#include "pixel_order.h"
+
+// The core's own signal that a file was not the one probed, changed while
+// it was read, or stayed locked by a save: load_float_map_file tries again
+// on it and never returns it. It is a value of float_map_status that no
+// enumerator names, so that the entries' switches need no case for it.
+constexpr float_map_status float_map_changed =
+    static_cast<float_map_status>(64);
+
+// The header scan reads at most this many bytes; the header must end,
+// fourth line feed included, within the first float_map_scan_window - 1.
+constexpr std::size_t float_map_scan_window = 512;
+
+// Element count height * width * 3 of an image, or false when it or its
+// byte count (4 bytes a sample) does not fit size_t.
+bool float_map_sample_count(std::size_t height, std::size_t width,
+                            std::size_t* count);
+
+// The payload moves between memory and the file a strip at a time: spans
+// of whole rows (pixel_order.h), or where one row is longer than a strip,
+// spans of part of one row. A strip of at most float_map_strip_bytes
+// stays in the processor's caches between its conversion and its I/O,
+// and is all the memory a call needs beside the image itself. Strips of
+// at most 64 rows and 8 MiB, in rows of a multiple of 16, were measured
+// fastest side by side, for saves and loads alike (docs/performance.md
+// has the figures).
+constexpr std::size_t float_map_strip_bytes = std::size_t{8} << 20;
+
+// The span shape for an image of height x width: rows x columns, where
+// columns is the width unless one row exceeds a strip, and then rows is 1;
+// at most 64 rows, a multiple of 16 where a strip holds 16 rows.
+// Both are 0 for an empty image.
+struct strip_shape {
+  std::size_t rows;
+  std::size_t columns;
+};
+strip_shape strip_shape_for(std::size_t height, std::size_t width);
+
+// Floats in one strip of that shape (at most float_map_strip_bytes / 4).
+inline std::size_t strip_floats(const strip_shape& shape) {
+  return shape.rows * shape.columns * 3;
+}
+
+// Whether a height x width image can be saved: too_large for a dimension
+// the header cannot carry, no_memory for a sample count whose bytes do
+// not fit size_t, else ok. Both writers check it before anything else.
+float_map_status float_map_dimensions_fit(std::size_t height,
+                                          std::size_t width);
+
+// Where a writer takes each span's pixels from: lay_out puts them in
+// strip, in payload order, and returns strip, or returns where they lie
+// in payload order already.
+struct float_map_source {
+  const float* (*lay_out)(const void* context, float* strip,
+                          const pixel_span& span);
+  const void* context;
+};
+
+// Writes the header, then the payload span by span, to path (see
+// file_path.h), creating or truncating the file, for dimensions that
+// float_map_dimensions_fit. strip holds one span of the given shape.
+// Returns ok only when every byte reached the file: header, payload, the
+// final flush and the close; write_error otherwise. A failure leaves the
+// partial file in place. The file is locked exclusively while it is
+// written, and a file that a load keeps locked through the wait is
+// refused untouched (file_path.h). The source is called while the file
+// is open, in payload order.
+float_map_status write_float_map_spans(const char* path, std::size_t height,
+                                       std::size_t width,
+                                       const float_map_source& source,
+                                       float* strip, const strip_shape& shape);
+
+// The same for a whole payload already in memory: pixels holds height *
+// width * 3 floats in payload order; it may be null only to be refused.
+// True only when the whole file was written.
+bool write_float_map(const char* path, const float* pixels, std::size_t height,
+                     std::size_t width);
+
+// Seeks stream to its start, reads the header window and returns the byte
+// offset of the first payload byte (always > 0), storing the first number
+// in width and the second in height. Returns 0 when the header is not
+// valid: short file, wrong magic, a missing line feed, a missing or
+// negative number, a number outside the 32-bit range, or dimensions whose
+// byte count does not fit size_t. The stream position afterwards is
+// unspecified.
+std::size_t scan_float_map_header(std::FILE* stream, std::size_t* width,
+                                  std::size_t* height);
+
+// Where a payload lies in its file, as the header describes it.
+struct float_map_layout {
+  std::size_t width;
+  std::size_t height;
+  std::size_t offset;  // of the first payload byte
+  std::size_t count;   // width * height * 3 floats
+};
+
+// Scans the header of an open, seekable stream and checks that the file
+// holds the whole announced payload, so that nothing is ever sized from a
+// claim the file cannot back. On ok, layout describes the payload.
+float_map_status probe_float_map(std::FILE* stream, float_map_layout* layout);
+
+// Where a reader puts each span once its floats are in the strip, in
+// payload order; a null take leaves them there.
+struct float_map_sink {
+  void (*take)(void* context, const float* strip, const pixel_span& span);
+  void* context;
+};
+
+// Reads the payload that layout describes span by span into strip, which
+// holds one span of the given shape, handing each to sink in payload
+// order. The file is probed again first; where it no longer gives the
+// same layout, or no longer holds the whole payload, the result is
+// float_map_changed and nothing is read.
+float_map_status read_float_map_spans(std::FILE* stream,
+                                      const float_map_layout& layout,
+                                      float* strip, const strip_shape& shape,
+                                      const float_map_sink& sink);
+
+// The whole payload into pixels (layout.count floats).
+float_map_status read_float_map(std::FILE* stream,
+                                const float_map_layout& layout, float* pixels);
+
+// The same two steps on the file that path names (see file_path.h), each
+// opening and closing it, so that a caller can allocate between them with
+// no file open. Anything but a regular file is an open_error. The read
+// also compares the file's identity and change stamp before and after:
+// a file written or replaced while it was read is changed, so that a
+// loaded image is always one whole version of the file: otherwise the
+// result is float_map_changed. Each holds the file's shared lock while it
+// reads (file_path.h); a file that a save keeps locked through the wait
+// is float_map_changed too.
+float_map_status probe_float_map_file(const char* path,
+                                      float_map_layout* layout);
+float_map_status read_float_map_file(const char* path,
+                                     const float_map_layout& layout,
+                                     float* strip, const strip_shape& shape,
+                                     const float_map_sink& sink);
+
+#endif  // FLOATMAP_FLOAT_MAP_IO_H
