@@ -1,8 +1,8 @@
 function test_shared_syntax()
   % What users run or read must be MATLAB code too: the examples, build.m,
   % buildfile.m, the help files and the examples in their help text,
-  % Contents.m, the README's code, and these host suites, which MATLAB
-  % runs as well. The checker itself is tried first on lines it must pass
+  % Contents.m, the code in the README and docs/, and these host suites,
+  % which MATLAB runs as well. The checker itself is tried first on lines it must pass
   % and lines it must flag.
   q = '"';
   cases = {
@@ -62,9 +62,13 @@ function test_shared_syntax()
     found = [octave_only_syntax(lines), octave_only_syntax(help_example(lines))];
     findings = [findings, prefixed([files{i} ': '], found)];
   end
-  readme = strsplit(fileread(fullfile(root, 'README.md')), char(10));
-  findings = [findings, prefixed('README.md, a matlab block: ', ...
-                                 octave_only_syntax(matlab_blocks(readme)))];
+  docs = dir(fullfile(root, 'docs', '*.md'));
+  pages = [{fullfile(root, 'README.md')}, fullfile(root, 'docs', {docs.name})];
+  for i = 1:numel(pages)
+    text = strsplit(fileread(pages{i}), char(10));
+    findings = [findings, prefixed([pages{i} ', a matlab block: '], ...
+                                   octave_only_syntax(matlab_blocks(text)))];
+  end
   assert(isempty(findings), 'Octave-only syntax:\n%s', strjoin(findings, char(10)));
 end
 
