@@ -71,13 +71,13 @@ struct float_map_source {
 };
 
 // Writes the header, then the payload span by span, to path (see
-// file_path.h), creating or truncating the file, for dimensions that
+// file_open.h), creating or truncating the file, for dimensions that
 // float_map_dimensions_fit. strip holds one span of the given shape.
 // Returns ok only when every byte reached the file: header, payload, the
 // final flush and the close; write_error otherwise. A failure leaves the
 // partial file in place. The file is locked exclusively while it is
 // written, and a file that a load keeps locked through the wait is
-// refused untouched (file_path.h). The source is called while the file
+// refused untouched (file_open.h). The source is called while the file
 // is open, in payload order.
 float_map_status write_float_map_spans(const char* path, std::size_t height,
                                        std::size_t width,
@@ -133,21 +133,5 @@ float_map_status read_float_map_spans(std::FILE* stream,
 // The whole payload into pixels (layout.count floats).
 float_map_status read_float_map(std::FILE* stream,
                                 const float_map_layout& layout, float* pixels);
-
-// The same two steps on the file that path names (see file_path.h), each
-// opening and closing it, so that a caller can allocate between them with
-// no file open. Anything but a regular file is an open_error. The read
-// also compares the file's identity and change stamp before and after:
-// a file written or replaced while it was read is changed, so that a
-// loaded image is always one whole version of the file: otherwise the
-// result is float_map_changed. Each holds the file's shared lock while it
-// reads (file_path.h); a file that a save keeps locked through the wait
-// is float_map_changed too.
-float_map_status probe_float_map_file(const char* path,
-                                      float_map_layout* layout);
-float_map_status read_float_map_file(const char* path,
-                                     const float_map_layout& layout,
-                                     float* strip, const strip_shape& shape,
-                                     const float_map_sink& sink);
 
 #endif  // FLOATMAP_FLOAT_MAP_IO_H

@@ -2,14 +2,14 @@
 // beneath them: the header writing and scanning, and the payload's write
 // and read a strip at a time.
 //
-// 64-bit file offsets on 32-bit POSIX systems too (see file_path.cpp).
+// 64-bit file offsets on 32-bit POSIX systems too (see file_open.cpp).
 #ifndef _FILE_OFFSET_BITS
 #define _FILE_OFFSET_BITS 64
 #endif
 
 #include <cstring>
 
-#include "file_path.h"
+#include "file_open.h"
 #include "float_map_io.h"
 
 #if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__)
@@ -412,129 +412,4 @@ float_map_status read_float_map(std::FILE* stream,
   return read_float_map_spans(stream, layout, pixels,
                               strip_shape{layout.height, layout.width},
                               float_map_sink{nullptr, nullptr});
-}
-
-namespace {
-
-// The buffer a read stream uses, the caller's own: without one, stdio
-// asks the system for the file's block size before the first read, one
-// more call on every open of a load.
-struct stream_buffer {
-  char bytes[4096];
-};
-
-// Opens path as open_regular_for_reading does, to read through buffer,
-// which must outlive the stream.
-std::FILE* open_buffered(const char* path, stream_buffer* buffer) {
-  std::FILE* file = open_regular_for_reading(path);
-  if (file != nullptr) {
-    std::setvbuf(file, buffer->bytes, _IOFBF, sizeof buffer->bytes);
-  }
-  return file;
-}
-
-// Takes the shared lock that keeps our saves out while the file is read;
-// a file a save still holds after the wait is closed, and counts as
-// changed, so that the load tries again.
-bool lock_for_reading(std::FILE* file) {
-  if (lock_file(file, file_lock::shared, load_lock_wait_ms)) return true;
-  std::fclose(file);
-  return false;
-}
-
-void close_locked(std::FILE* file) {
-  unlock_file(file);
-  std::fclose(file);
-}
-
-}  // namespace
-
-float_map_status probe_float_map_file(const char* path,
-                                      float_map_layout* layout) {
-  stream_buffer buffer;
-  std::FILE* file = open_buffered(path, &buffer);
-  if (file == nullptr) return float_map_status::open_error;
-  if (!lock_for_reading(file)) return float_map_changed;
-  const float_map_status result = probe_float_map(file, layout);
-  close_locked(file);
-  return result;
-}
-
-float_map_status read_float_map_file(const char* path,
-                                     const float_map_layout& layout,
-                                     float* strip, const strip_shape& shape,
-                                     const float_map_sink& sink) {
-  stream_buffer buffer;
-  std::FILE* file = open_buffered(path, &buffer);
-  // Gone, or no longer a regular file, since it was probed.
-  if (file == nullptr || !lock_for_reading(file)) {
-    return float_map_changed;
-  }
-  file_stamp before{};
-  file_stamp after{};
-  float_map_status result =
-      settled_stamp_of(file, &before)
-          ? read_float_map_spans(file, layout, strip, shape, sink)
-          : float_map_changed;
-  // Written, truncated or replaced during the read: what was read may mix
-  // two versions, or end early where it was cut short.
-  if ((result == float_map_status::ok ||
-       result == float_map_status::body_error) &&
-      (!stamp_of(file, &after) || !same_stamp(before, after))) {
-    result = float_map_changed;
-  }
-  close_locked(file);
-  return result;
-}
-
-namespace {
-
-// The image's planes, where each strip of the payload goes.
-struct planes {
-  float* data;
-  std::size_t height;
-  std::size_t width;
-};
-void to_planes(void* context, const float* strip, const pixel_span& span) {
-  const auto* image = static_cast<const planes*>(context);
-  deinterleave_span(image->data, strip, image->height, image->width, span);
-}
-
-// One attempt; its memory is released before it returns, the image kept
-// only on ok.
-float_map_status load_once(const char* path, const float_map_memory& memory) {
-  float_map_layout layout{};
-  float_map_status result = probe_float_map_file(path, &layout);
-  if (result != float_map_status::ok) return result;
-  const strip_shape shape = strip_shape_for(layout.height, layout.width);
-  float* strip = memory.strip(memory.context, strip_floats(shape));
-  if (strip == nullptr) return float_map_status::no_memory;
-  planes image{nullptr, layout.height, layout.width};
-  if (!memory.image(memory.context, layout.height, layout.width, &image.data) ||
-      (image.data == nullptr && layout.count != 0)) {
-    result = float_map_status::no_image;
-  } else {
-    result = read_float_map_file(path, layout, strip, shape,
-                                 float_map_sink{to_planes, &image});
-  }
-  memory.release(memory.context, strip, result == float_map_status::ok);
-  return result;
-}
-
-}  // namespace
-
-// Measured in Octave against a switcher hard-linking two files of other
-// sizes over the path 78,000 times a second, 5 s each: 8 attempts refused
-// 438 of 15,756 loads, 16 refused 17 of 15,340, 32 none of 11,802 (64:
-// none of 15,383). Pausing between attempts (100 us, doubling) only cut
-// the loads per second by three quarters. An attempt that fails at the
-// second probe costs two opens and the allocations; one that fails after
-// its read, a whole read.
-float_map_status load_float_map_file(const char* path,
-                                     const float_map_memory& memory) {
-  for (int attempt = 0; attempt < float_map_load_attempts; ++attempt) {
-    const float_map_status result = load_once(path, memory);
-    if (result != float_map_changed) return result;
-  }
-  return float_map_status::head_error;
 }

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "file_path.h"
 #include "messages.h"
 #include "mex.h"
+#include "path_text.h"
 #include "strip_buffer.h"
 
 // 1 where the host keeps complex parts interleaved (mex -R2018a; Octave's

@@ -13,8 +13,9 @@
 #include <time.h>
 #endif
 
-#include "file_path.h"
+#include "file_open.h"
 #include "float_map_io.h"
+#include "stable_read.h"
 #include "test_support.h"
 
 namespace {

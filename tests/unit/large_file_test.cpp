@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "float_map_io.h"
+#include "stable_read.h"
 #include "strip_buffer.h"
 #include "test_support.h"
 

@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 #endif
 
-#include "file_path.h"
+#include "file_open.h"
 #include "float_map_io.h"
+#include "path_text.h"
+#include "stable_read.h"
 #include "test_support.h"
 
 namespace {

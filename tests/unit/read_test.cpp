@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "file_path.h"
+#include "file_open.h"
 #include "float_map_io.h"
+#include "stable_read.h"
 #include "test_support.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// UTF-8 decoding and the file opens of the float-map routines.
+// The opens of the float-map routines and the locks by which saves and
+// loads exclude each other.
 //
 // 64-bit file offsets and sizes on 32-bit POSIX systems too, set here
 // before any system header so that every build of the sources has them:
@@ -7,10 +8,12 @@
 #define _FILE_OFFSET_BITS 64
 #endif
 
-#include "file_path.h"
+#include "file_open.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
+
+#include <string>
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -26,54 +29,7 @@
 #include <cerrno>
 #endif
 
-// Linux stamps files from this clock; without it the wait for its next
-// tick (settled_stamp_of) would silently not be built.
-#if defined(__linux__) && !defined(CLOCK_REALTIME_COARSE)
-#error "CLOCK_REALTIME_COARSE is missing: the stamp settle wait needs it"
-#endif
-
-bool utf8_to_utf16(const char* in, std::u16string* out) {
-  out->clear();
-  const auto* p = reinterpret_cast<const unsigned char*>(in);
-  while (*p != 0) {
-    const unsigned lead = *p++;
-    std::uint32_t code = 0;
-    int extra = 0;
-    std::uint32_t least = 0;  // the smallest code of this length
-    if (lead < 0x80) {
-      code = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      code = lead & 0x1F;
-      extra = 1;
-      least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      code = lead & 0x0F;
-      extra = 2;
-      least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      code = lead & 0x07;
-      extra = 3;
-      least = 0x10000;
-    } else {
-      return false;  // a continuation byte, or a lead no text uses
-    }
-    for (int k = 0; k < extra; ++k) {
-      if ((*p & 0xC0) != 0x80) return false;  // cut short (NUL included)
-      code = (code << 6) | (*p++ & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-      return false;
-    }
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      out->push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-      out->push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-    } else {
-      out->push_back(static_cast<char16_t>(code));
-    }
-  }
-  return true;
-}
+#include "path_text.h"
 
 namespace {
 
@@ -177,11 +133,6 @@ std::FILE* open_regular(native_path path) {
 
 }  // namespace
 
-bool float_map_path_is_valid(const char* path) {
-  native_path native;
-  return to_native(path, &native);
-}
-
 namespace {
 
 enum class lock_try { held, busy, unsupported };
@@ -278,92 +229,3 @@ std::FILE* open_regular_for_reading(const char* path) {
   if (!to_native(path, &native) || !names_regular_file(native)) return nullptr;
   return open_regular(native);
 }
-
-#if defined(_WIN32)
-bool stamp_of(std::FILE* file, file_stamp* stamp) {
-  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-  BY_HANDLE_FILE_INFORMATION info;
-  if (handle == INVALID_HANDLE_VALUE ||
-      !GetFileInformationByHandle(handle, &info)) {
-    return false;
-  }
-  auto wide = [](DWORD high, DWORD low) {
-    return (std::uint64_t{high} << 32) | low;
-  };
-  const std::uint64_t written = wide(info.ftLastWriteTime.dwHighDateTime,
-                                     info.ftLastWriteTime.dwLowDateTime);
-  *stamp = file_stamp{info.dwVolumeSerialNumber,
-                      wide(info.nFileIndexHigh, info.nFileIndexLow),
-                      wide(info.nFileSizeHigh, info.nFileSizeLow),
-                      static_cast<std::int64_t>(written / 10000000),
-                      static_cast<std::int64_t>(written % 10000000 * 100)};
-  return true;
-}
-#else
-bool stamp_of(std::FILE* file, file_stamp* stamp) {
-  struct stat s;
-  if (fstat(fileno(file), &s) != 0) return false;
-#if defined(__APPLE__)
-  const struct timespec modified = s.st_mtimespec;
-#else
-  const struct timespec modified = s.st_mtim;
-#endif
-  *stamp = file_stamp{static_cast<std::uint64_t>(s.st_dev),
-                      static_cast<std::uint64_t>(s.st_ino),
-                      static_cast<std::uint64_t>(s.st_size),
-                      static_cast<std::int64_t>(modified.tv_sec),
-                      static_cast<std::int64_t>(modified.tv_nsec)};
-  return true;
-}
-#endif
-
-bool same_stamp(const file_stamp& a, const file_stamp& b) {
-  return a.device == b.device && a.file == b.file && a.size == b.size &&
-         a.modified_s == b.modified_s && a.modified_ns == b.modified_ns;
-}
-
-#if defined(__linux__) && defined(CLOCK_REALTIME_COARSE)
-namespace {
-
-// Whether the stamp's modification time falls in the file stamping
-// clock's current tick (CLOCK_REALTIME_COARSE is the clock Linux stamps
-// files from), where a further write could leave it unchanged. A time
-// from an earlier tick, or from later than this one (a file stamped by a
-// clock ahead of ours, or set by touch), is not: a write now would move
-// it.
-bool in_current_tick(const file_stamp& stamp) {
-  struct timespec now;
-  struct timespec tick;
-  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0 ||
-      clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0) {
-    return false;
-  }
-  const std::int64_t ns = 1000000000;
-  const std::int64_t start = static_cast<std::int64_t>(now.tv_sec) * ns +
-                             static_cast<std::int64_t>(now.tv_nsec);
-  const std::int64_t modified = stamp.modified_s * ns + stamp.modified_ns;
-  return modified >= start &&
-         modified < start + static_cast<std::int64_t>(tick.tv_nsec) +
-                        static_cast<std::int64_t>(tick.tv_sec) * ns;
-}
-
-}  // namespace
-
-bool settled_stamp_of(std::FILE* file, file_stamp* stamp) {
-  if (!stamp_of(file, stamp)) return false;
-  // A tick is 1 to 10 ms; 50 waits of 1 ms cover one with room to spare.
-  for (int wait = 0; wait < 50 && in_current_tick(*stamp); ++wait) {
-    const struct timespec pause = {0, 1000000};
-    nanosleep(&pause, nullptr);
-    file_stamp again{};
-    if (!stamp_of(file, &again) || !same_stamp(*stamp, again)) return false;
-  }
-  return !in_current_tick(*stamp);
-}
-#else
-// Elsewhere file times come at the file system's own resolution, which
-// the README describes.
-bool settled_stamp_of(std::FILE* file, file_stamp* stamp) {
-  return stamp_of(file, stamp);
-}
-#endif

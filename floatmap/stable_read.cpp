@@ -1,0 +1,244 @@
+// The stable read: a load returns one whole version of its file. The
+// file's stamps and the wait for the stamping clock's tick, the probe and
+// the read on a path with the second probe and the stamps around it, and
+// the load's attempts while the file changes.
+//
+// 64-bit file offsets and sizes on 32-bit POSIX systems too (see
+// file_open.cpp).
+#ifndef _FILE_OFFSET_BITS
+#define _FILE_OFFSET_BITS 64
+#endif
+
+#include "stable_read.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
+#include <time.h>
+#endif
+
+#include "file_open.h"
+
+// Linux stamps files from this clock; without it the wait for its next
+// tick (settled_stamp_of) would silently not be built.
+#if defined(__linux__) && !defined(CLOCK_REALTIME_COARSE)
+#error "CLOCK_REALTIME_COARSE is missing: the stamp settle wait needs it"
+#endif
+
+#if defined(_WIN32)
+bool stamp_of(std::FILE* file, file_stamp* stamp) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (handle == INVALID_HANDLE_VALUE ||
+      !GetFileInformationByHandle(handle, &info)) {
+    return false;
+  }
+  auto wide = [](DWORD high, DWORD low) {
+    return (std::uint64_t{high} << 32) | low;
+  };
+  const std::uint64_t written = wide(info.ftLastWriteTime.dwHighDateTime,
+                                     info.ftLastWriteTime.dwLowDateTime);
+  *stamp = file_stamp{info.dwVolumeSerialNumber,
+                      wide(info.nFileIndexHigh, info.nFileIndexLow),
+                      wide(info.nFileSizeHigh, info.nFileSizeLow),
+                      static_cast<std::int64_t>(written / 10000000),
+                      static_cast<std::int64_t>(written % 10000000 * 100)};
+  return true;
+}
+#else
+bool stamp_of(std::FILE* file, file_stamp* stamp) {
+  struct stat s;
+  if (fstat(fileno(file), &s) != 0) return false;
+#if defined(__APPLE__)
+  const struct timespec modified = s.st_mtimespec;
+#else
+  const struct timespec modified = s.st_mtim;
+#endif
+  *stamp = file_stamp{static_cast<std::uint64_t>(s.st_dev),
+                      static_cast<std::uint64_t>(s.st_ino),
+                      static_cast<std::uint64_t>(s.st_size),
+                      static_cast<std::int64_t>(modified.tv_sec),
+                      static_cast<std::int64_t>(modified.tv_nsec)};
+  return true;
+}
+#endif
+
+bool same_stamp(const file_stamp& a, const file_stamp& b) {
+  return a.device == b.device && a.file == b.file && a.size == b.size &&
+         a.modified_s == b.modified_s && a.modified_ns == b.modified_ns;
+}
+
+#if defined(__linux__) && defined(CLOCK_REALTIME_COARSE)
+namespace {
+
+// Whether the stamp's modification time falls in the file stamping
+// clock's current tick (CLOCK_REALTIME_COARSE is the clock Linux stamps
+// files from), where a further write could leave it unchanged. A time
+// from an earlier tick, or from later than this one (a file stamped by a
+// clock ahead of ours, or set by touch), is not: a write now would move
+// it.
+bool in_current_tick(const file_stamp& stamp) {
+  struct timespec now;
+  struct timespec tick;
+  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0 ||
+      clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0) {
+    return false;
+  }
+  const std::int64_t ns = 1000000000;
+  const std::int64_t start = static_cast<std::int64_t>(now.tv_sec) * ns +
+                             static_cast<std::int64_t>(now.tv_nsec);
+  const std::int64_t modified = stamp.modified_s * ns + stamp.modified_ns;
+  return modified >= start &&
+         modified < start + static_cast<std::int64_t>(tick.tv_nsec) +
+                        static_cast<std::int64_t>(tick.tv_sec) * ns;
+}
+
+}  // namespace
+
+bool settled_stamp_of(std::FILE* file, file_stamp* stamp) {
+  if (!stamp_of(file, stamp)) return false;
+  // A tick is 1 to 10 ms; 50 waits of 1 ms cover one with room to spare.
+  for (int wait = 0; wait < 50 && in_current_tick(*stamp); ++wait) {
+    const struct timespec pause = {0, 1000000};
+    nanosleep(&pause, nullptr);
+    file_stamp again{};
+    if (!stamp_of(file, &again) || !same_stamp(*stamp, again)) return false;
+  }
+  return !in_current_tick(*stamp);
+}
+#else
+// Elsewhere file times come at the file system's own resolution, which
+// the README describes.
+bool settled_stamp_of(std::FILE* file, file_stamp* stamp) {
+  return stamp_of(file, stamp);
+}
+#endif
+
+namespace {
+
+// The buffer a read stream uses, the caller's own: without one, stdio
+// asks the system for the file's block size before the first read, one
+// more call on every open of a load.
+struct stream_buffer {
+  char bytes[4096];
+};
+
+// Opens path as open_regular_for_reading does, to read through buffer,
+// which must outlive the stream.
+std::FILE* open_buffered(const char* path, stream_buffer* buffer) {
+  std::FILE* file = open_regular_for_reading(path);
+  if (file != nullptr) {
+    std::setvbuf(file, buffer->bytes, _IOFBF, sizeof buffer->bytes);
+  }
+  return file;
+}
+
+// Takes the shared lock that keeps our saves out while the file is read;
+// a file a save still holds after the wait is closed, and counts as
+// changed, so that the load tries again.
+bool lock_for_reading(std::FILE* file) {
+  if (lock_file(file, file_lock::shared, load_lock_wait_ms)) return true;
+  std::fclose(file);
+  return false;
+}
+
+void close_locked(std::FILE* file) {
+  unlock_file(file);
+  std::fclose(file);
+}
+
+}  // namespace
+
+float_map_status probe_float_map_file(const char* path,
+                                      float_map_layout* layout) {
+  stream_buffer buffer;
+  std::FILE* file = open_buffered(path, &buffer);
+  if (file == nullptr) return float_map_status::open_error;
+  if (!lock_for_reading(file)) return float_map_changed;
+  const float_map_status result = probe_float_map(file, layout);
+  close_locked(file);
+  return result;
+}
+
+float_map_status read_float_map_file(const char* path,
+                                     const float_map_layout& layout,
+                                     float* strip, const strip_shape& shape,
+                                     const float_map_sink& sink) {
+  stream_buffer buffer;
+  std::FILE* file = open_buffered(path, &buffer);
+  // Gone, or no longer a regular file, since it was probed.
+  if (file == nullptr || !lock_for_reading(file)) {
+    return float_map_changed;
+  }
+  file_stamp before{};
+  file_stamp after{};
+  float_map_status result =
+      settled_stamp_of(file, &before)
+          ? read_float_map_spans(file, layout, strip, shape, sink)
+          : float_map_changed;
+  // Written, truncated or replaced during the read: what was read may mix
+  // two versions, or end early where it was cut short.
+  if ((result == float_map_status::ok ||
+       result == float_map_status::body_error) &&
+      (!stamp_of(file, &after) || !same_stamp(before, after))) {
+    result = float_map_changed;
+  }
+  close_locked(file);
+  return result;
+}
+
+namespace {
+
+// The image's planes, where each strip of the payload goes.
+struct planes {
+  float* data;
+  std::size_t height;
+  std::size_t width;
+};
+void to_planes(void* context, const float* strip, const pixel_span& span) {
+  const auto* image = static_cast<const planes*>(context);
+  deinterleave_span(image->data, strip, image->height, image->width, span);
+}
+
+// One attempt; its memory is released before it returns, the image kept
+// only on ok.
+float_map_status load_once(const char* path, const float_map_memory& memory) {
+  float_map_layout layout{};
+  float_map_status result = probe_float_map_file(path, &layout);
+  if (result != float_map_status::ok) return result;
+  const strip_shape shape = strip_shape_for(layout.height, layout.width);
+  float* strip = memory.strip(memory.context, strip_floats(shape));
+  if (strip == nullptr) return float_map_status::no_memory;
+  planes image{nullptr, layout.height, layout.width};
+  if (!memory.image(memory.context, layout.height, layout.width, &image.data) ||
+      (image.data == nullptr && layout.count != 0)) {
+    result = float_map_status::no_image;
+  } else {
+    result = read_float_map_file(path, layout, strip, shape,
+                                 float_map_sink{to_planes, &image});
+  }
+  memory.release(memory.context, strip, result == float_map_status::ok);
+  return result;
+}
+
+}  // namespace
+
+// Measured in Octave against a switcher hard-linking two files of other
+// sizes over the path 78,000 times a second, 5 s each: 8 attempts refused
+// 438 of 15,756 loads, 16 refused 17 of 15,340, 32 none of 11,802 (64:
+// none of 15,383). Pausing between attempts (100 us, doubling) only cut
+// the loads per second by three quarters. An attempt that fails at the
+// second probe costs two opens and the allocations; one that fails after
+// its read, a whole read.
+float_map_status load_float_map_file(const char* path,
+                                     const float_map_memory& memory) {
+  for (int attempt = 0; attempt < float_map_load_attempts; ++attempt) {
+    const float_map_status result = load_once(path, memory);
+    if (result != float_map_changed) return result;
+  }
+  return float_map_status::head_error;
+}
