@@ -74,7 +74,9 @@ struct float_map_source {
 // file_open.h), creating or truncating the file, for dimensions that
 // float_map_dimensions_fit. strip holds one span of the given shape.
 // Returns ok only when every byte reached the file: header, payload, the
-// final flush and the close; write_error otherwise. A failure leaves the
+// final flush and the close; short_write when the header or a span came
+// up short, write_error when the open or the close failed. A failure
+// leaves the
 // partial file in place. The file is locked exclusively while it is
 // written, and a file that a load keeps locked through the wait is
 // refused untouched (file_open.h). The source is called while the file

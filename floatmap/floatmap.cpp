@@ -132,8 +132,8 @@ float_map_status write_float_map_spans(const char* path, std::size_t height,
   // lock is given back; the close's result counts all the same.
   unlock_file(file);
   const bool close_ok = std::fclose(file) == 0;
-  return header_ok && payload_ok && close_ok ? float_map_status::ok
-                                             : float_map_status::write_error;
+  if (!payload_ok) return float_map_status::short_write;
+  return close_ok ? float_map_status::ok : float_map_status::write_error;
 }
 
 namespace {

@@ -43,7 +43,8 @@ enum class float_map_status {
   open_error,   // load: not a regular file, or it cannot be opened
   head_error,   // load: header not valid, or a file that never held still
   body_error,   // load: the file ends before the payload, or a read failed
-  write_error,  // save: the file could not be opened, written or closed
+  write_error,  // save: the file could not be opened, locked or closed
+  short_write,  // save: the header or payload reached the file short
   bad_samples   // save: samples of no kind the core converts (below)
 };
 
@@ -99,7 +100,8 @@ struct float_map_memory {
 // dimensions, takes the strip buffer, then opens the file, writes the
 // header and the payload a strip at a time, converted from samples, and
 // closes it; the strip goes back last. ok only when every byte reached
-// the file. A failed write leaves the partial file in place. The file is
+// the file. A write cut short (a full disk) leaves the partial file in
+// place. The file is
 // locked exclusively while it is written; one that a load keeps locked
 // through the wait is left untouched (write_error).
 float_map_status save_float_map_file(const char* path, std::size_t height,

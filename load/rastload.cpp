@@ -19,10 +19,11 @@ const entry_message* report_of(float_map_status status) {
     case float_map_status::no_memory: return &message::out_of_memory;
     case float_map_status::no_image: return &message::output_alloc;
     case float_map_status::head_error:
-    // A load never gives these three, which are a save's.
+    // A load never gives these four, which are a save's.
     case float_map_status::too_large:
     case float_map_status::bad_samples:
-    case float_map_status::write_error: return &message::head_read;
+    case float_map_status::write_error:
+    case float_map_status::short_write: return &message::head_read;
   }
   return &message::head_read;  // not reached: every status is a case
 }

@@ -109,7 +109,8 @@ const entry_message* report_of(float_map_status status) {
     case float_map_status::open_error:
     case float_map_status::head_error:
     case float_map_status::body_error:
-    case float_map_status::write_error: return &message::write_file;
+    case float_map_status::write_error:
+    case float_map_status::short_write: return &message::write_file;
   }
   return &message::write_file;  // not reached: every status is a case
 }

@@ -126,7 +126,7 @@ TEST_F(WriteFloatMap, WriteFailingMidPayloadStopsTheSpans) {
       write_float_map_spans(path.c_str(), h, w, source, strip.data(), shape);
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, previous);
-  EXPECT_EQ(written, float_map_status::write_error);
+  EXPECT_EQ(written, float_map_status::short_write);
   EXPECT_EQ(state.calls, 11) << "ten spans within the limit, one past it";
   EXPECT_EQ(file_bytes(path).size(), cut.rlim_cur) << "the partial file stays";
 #endif
