@@ -204,7 +204,7 @@ lay_out_span full_of(bool pairs) {
 // A sparse image's layout for its index type, or null for an index of
 // another size than 4 or 8 bytes.
 template <typename T>
-lay_out_span sparse_of(const float_map_samples& s) {
+lay_out_span sparse_by_index(const float_map_samples& s) {
   if (s.index_bytes == 8) {
     return s.index_signed ? sparse_span<T, std::int64_t>
                           : sparse_span<T, std::uint64_t>;
@@ -215,9 +215,10 @@ lay_out_span sparse_of(const float_map_samples& s) {
   }
   return nullptr;
 }
+// The same, as the real parts of complex pairs where pairs.
 template <typename T>
 lay_out_span sparse_of(const float_map_samples& s, bool pairs) {
-  return pairs ? sparse_of<complex_sample<T>>(s) : sparse_of<T>(s);
+  return pairs ? sparse_by_index<complex_sample<T>>(s) : sparse_by_index<T>(s);
 }
 
 // The conversion for the samples, or null where there is none: a sparse
@@ -228,7 +229,7 @@ lay_out_span lay_out_for(const float_map_samples& s) {
     switch (s.type) {
       case float_map_sample::float64: return sparse_of<double>(s, p);
       case float_map_sample::float32: return sparse_of<float>(s, p);
-      case float_map_sample::logical: return sparse_of<std::uint8_t>(s);
+      case float_map_sample::logical: return sparse_by_index<std::uint8_t>(s);
       default: return nullptr;
     }
   }
