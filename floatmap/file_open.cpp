@@ -29,6 +29,7 @@
 #include <cerrno>
 #endif
 
+#include "file_status.h"
 #include "path_text.h"
 
 namespace {
@@ -115,15 +116,15 @@ std::FILE* open_writing(native_path path) {
 }
 
 bool names_regular_file(native_path path) {
-  struct stat kind;
-  return stat(path, &kind) == 0 && S_ISREG(kind.st_mode);
+  file_status status;
+  return status_of_path(path, &status) && status.regular;
 }
 
 std::FILE* open_regular(native_path path) {
   const int fd = open_descriptor(path, O_RDONLY);
   if (fd < 0) return nullptr;
-  struct stat kind;
-  if (fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+  file_status status;
+  if (!status_of_descriptor(fd, &status) || !status.regular) {
     close(fd);
     return nullptr;
   }

@@ -11,7 +11,6 @@
 
 #include "stable_read.h"
 
-#include <sys/stat.h>
 #include <sys/types.h>
 
 #if defined(_WIN32)
@@ -22,6 +21,7 @@
 #endif
 
 #include "file_open.h"
+#include "file_status.h"
 
 // Linux stamps files from this clock; without it the wait for its next
 // tick (settled_stamp_of) would silently not be built.
@@ -51,18 +51,9 @@ bool stamp_of(std::FILE* file, file_stamp* stamp) {
 }
 #else
 bool stamp_of(std::FILE* file, file_stamp* stamp) {
-  struct stat s;
-  if (fstat(fileno(file), &s) != 0) return false;
-#if defined(__APPLE__)
-  const struct timespec modified = s.st_mtimespec;
-#else
-  const struct timespec modified = s.st_mtim;
-#endif
-  *stamp = file_stamp{static_cast<std::uint64_t>(s.st_dev),
-                      static_cast<std::uint64_t>(s.st_ino),
-                      static_cast<std::uint64_t>(s.st_size),
-                      static_cast<std::int64_t>(modified.tv_sec),
-                      static_cast<std::int64_t>(modified.tv_nsec)};
+  file_status s;
+  if (!status_of_descriptor(fileno(file), &s)) return false;
+  *stamp = file_stamp{s.device, s.file, s.size, s.modified_s, s.modified_ns};
   return true;
 }
 #endif

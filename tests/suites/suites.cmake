@@ -94,6 +94,12 @@ else()
             --path ${extension_dir} --path ${here}/suites
             --eval "assert (strcmp (which ('rastload'), '${extension_dir}/rastload.mex')); ramfs_in_place_saves")
   set_tests_properties(octave_ramfs_in_place_saves PROPERTIES SKIP_RETURN_CODE 77)
+  # The Linux extensions, in both APIs, load where glibc 2.28 is (RHEL 8).
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    add_test(NAME linux_symbol_floor
+      COMMAND sh ${here}/build/symbol_floor_check.sh --probe ${CMAKE_CXX_COMPILER}
+              ${extensions} ${interleaved_dir}/rastsave.mex ${interleaved_dir}/rastload.mex)
+  endif()
   # make in a checkout whose path has a space.
   add_test(NAME make_in_path_with_space
     COMMAND sh ${here}/build/space_path_check.sh ${OCTAVE_CLI})
