@@ -1,7 +1,8 @@
 function text = message_of(id)
   % The message of an error as the host keeps it, by identifier. Octave
   % puts the function's name first and drops the trailing line feed of
-  % "Write File Error\n"; MATLAB keeps the text as the entry gave it.
+  % "Write File Error\n"; MATLAB is taken to keep the text as the entry
+  % gave it (expect_error also passes that one without its line feed).
   texts = struct('notEnoughInputs', 'Not enough inputs.', ...
                  'invalidInputs', 'Invalid inputs.', ...
                  'tooManyOutputs', 'Too many output arguments.', ...

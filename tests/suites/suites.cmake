@@ -94,6 +94,11 @@ else()
             --path ${extension_dir} --path ${here}/suites
             --eval "assert (strcmp (which ('rastload'), '${extension_dir}/rastload.mex')); ramfs_in_place_saves")
   set_tests_properties(octave_ramfs_in_place_saves PROPERTIES SKIP_RETURN_CODE 77)
+  # Every suite as a GitHub runner runs them: in one session, not as root,
+  # with an empty HOME and OpenCV and numpy hidden; each ok or skipped.
+  add_test(NAME runner_rehearsal
+    COMMAND sh ${here}/build/runner_rehearsal.sh ${OCTAVE_CLI})
+  set_tests_properties(runner_rehearsal PROPERTIES SKIP_RETURN_CODE 77)
   # The Linux extensions, in both APIs, load where glibc 2.28 is (RHEL 8).
   if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     add_test(NAME linux_symbol_floor

@@ -8,6 +8,17 @@ function test_other_programs()
   if ispc()
     skip_suite('runs Debian''s /usr/bin/python3 with OpenCV and numpy');
   end
+  % Debian's own Python, which python3-opencv serves, and without the
+  % sanitizer runtimes that the sanitizer suites preload into Octave.
+  python = 'env -u LD_PRELOAD /usr/bin/python3';
+  if ~exist('/usr/bin/python3', 'file')
+    skip_suite('needs /usr/bin/python3 with OpenCV and numpy');
+  end
+  [status, out] = system([python ' -c "import cv2, numpy" 2>&1']);
+  if status ~= 0
+    said = strsplit(strtrim(out), sprintf('\n'));
+    skip_suite(['needs OpenCV and numpy in /usr/bin/python3, which says: ' said{end}]);
+  end
   img = rand(37, 53, 3, 'single') * 1e3;
   ours = scratch_file('opencv.pfm');
   rastsave(img, ours);
@@ -20,13 +31,7 @@ function test_other_programs()
            'print(a.shape[0], a.shape[1], a.shape[2])', ...
            'a.astype(''<f4'').tofile(sys.argv[2])');
   fclose(fid);
-  % Debian's own Python, which python3-opencv serves, and without the
-  % sanitizer runtimes that the sanitizer suites preload into Octave.
-  [status, out] = system(sprintf('env -u LD_PRELOAD /usr/bin/python3 ''%s'' ''%s'' ''%s''', ...
-                                  reader, ours, seen));
-  if status ~= 0 && ~exist('/usr/bin/python3', 'file')
-    skip_suite('needs /usr/bin/python3 with OpenCV and numpy');
-  end
+  [status, out] = system(sprintf('%s ''%s'' ''%s'' ''%s''', python, reader, ours, seen));
   assert(status == 0, '%s', out);
   assert(isequal(sscanf(out, '%d')', [37 53 3]), '%s', out);
   fid = fopen(seen, 'rb');
@@ -67,9 +72,9 @@ function test_other_programs()
            'print(''ok'')');
   fclose(fid);
   % No bytecode cache in docs/: the source tree is left as it is.
-  [status, out] = system(sprintf(['env -u LD_PRELOAD PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 ' ...
+  [status, out] = system(sprintf(['env PYTHONDONTWRITEBYTECODE=1 %s ' ...
                                     '''%s'' ''%s'' ''%s'' ''%s'' ''%s'' ''%s'' ''%s'' ''%s'' ''%s'''], ...
-                                   interop, docs, ours, from_numpy, published, ...
+                                   python, interop, docs, ours, from_numpy, published, ...
                                    big_endian, converted, converted_be, to_published));
   assert(status == 0, '%s', out);
   assert(isequal(rastload(from_numpy), 2 * img), 'rastload differs from numpy''s file');
