@@ -60,7 +60,8 @@ CXXFLAGS="-g -O2 -std=gnu++14" run_octave "
 
 # The same standard and optimisation as the project's build, after the
 # environment's flags, so they win.
-compile=$(grep -E '(^| )(g\+\+|c\+\+|clang\+\+)[^ ]* .*-c .*rastsave\.cpp' "$work/log" | head -1)
+# The compiler may be named by its path (as in Homebrew's Octave).
+compile=$(grep -E '(^| )([^ ]*/)?(g\+\+|c\+\+|clang\+\+)[^ ]* .*-c .*rastsave\.cpp' "$work/log" | head -1)
 case "$compile" in
   *"-std=gnu++14"*"-O3 -std=c++11"*) ;;
   *) echo "rastsave.cpp was not compiled with -O3 -std=c++11 last:"; echo "$compile"
