@@ -49,6 +49,14 @@ createLinter().then((lint) => {
       console.log(`${r.file}:${r.line}:${r.column}: ${r.message} [${r.kind}]`);
       found++;
     }
+    // Runner images that GitHub is retiring: ubuntu-22.04 is unsupported
+    // from 2027-04-17 (runner-images#14254).
+    text.split("\n").forEach((line, i) => {
+      if (/^[^#]*\bubuntu-22\.04\b/.test(line)) {
+        console.log(`${f}:${i + 1}: names ubuntu-22.04, which GitHub is retiring`);
+        found++;
+      }
+    });
   }
   console.log(`workflow_lint: ${files.length} workflows, ${found} findings`);
   process.exit(found === 0 ? 0 : 1);
