@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 #if defined(_WIN32)
@@ -136,14 +138,43 @@ std::FILE* open_regular(native_path path) {
 
 namespace {
 
-enum class lock_try { held, busy, unsupported };
-
 #if defined(_WIN32)
 HANDLE handle_of(std::FILE* file) {
   return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
 }
 
-lock_try try_lock(std::FILE* file, file_lock kind) {
+// The bytes a regular file holds.
+std::uint64_t size_of(std::FILE* file) {
+  LARGE_INTEGER size;
+  return GetFileSizeEx(handle_of(file), &size)
+             ? static_cast<std::uint64_t>(size.QuadPart)
+             : 0;
+}
+
+// Empties a regular file.
+bool empty_file(std::FILE* file) { return _chsize_s(_fileno(file), 0) == 0; }
+#else
+std::uint64_t size_of(std::FILE* file) {
+  file_status status;
+  return status_of_descriptor(fileno(file), &status) ? status.size : 0;
+}
+
+bool empty_file(std::FILE* file) { return ftruncate(fileno(file), 0) == 0; }
+#endif
+
+// How long a save waits for loads: the floor, or a slow read of the
+// whole file, whichever is longer.
+std::chrono::milliseconds save_wait_for(std::uint64_t bytes) {
+  const double read_ms = bytes / slow_read_bytes_per_second * 1000;
+  return std::chrono::milliseconds(read_ms > save_lock_floor_ms
+                                       ? static_cast<long long>(read_ms)
+                                       : save_lock_floor_ms);
+}
+
+}  // namespace
+
+#if defined(_WIN32)
+lock_try try_lock_file(std::FILE* file, file_lock kind) {
   OVERLAPPED whole = {};
   const DWORD flags =
       LOCKFILE_FAIL_IMMEDIATELY |
@@ -157,15 +188,23 @@ lock_try try_lock(std::FILE* file, file_lock kind) {
              : lock_try::unsupported;
 }
 
-void pause_a_millisecond() { Sleep(1); }
+// The close gives a flock back at once; Windows asks for the unlock.
+void unlock_file(std::FILE* file) {
+  OVERLAPPED whole = {};
+  UnlockFileEx(handle_of(file), 0, MAXDWORD, MAXDWORD, &whole);
+}
 
-// Empties a file on disk; pipes and devices have nothing to empty.
-bool empty_file(std::FILE* file) {
-  return GetFileType(handle_of(file)) != FILE_TYPE_DISK ||
-         _chsize_s(_fileno(file), 0) == 0;
+// Pipes, consoles and devices are not disk files.
+bool is_regular_file(std::FILE* file) {
+  return GetFileType(handle_of(file)) == FILE_TYPE_DISK;
+}
+
+void pause_between_tries(const wait_hook& hook) {
+  Sleep(lock_retry_ms);
+  if (hook.pause != nullptr) hook.pause(hook.context);
 }
 #else
-lock_try try_lock(std::FILE* file, file_lock kind) {
+lock_try try_lock_file(std::FILE* file, file_lock kind) {
   const int operation = kind == file_lock::exclusive ? LOCK_EX : LOCK_SH;
   int result = 0;
   do {
@@ -176,53 +215,42 @@ lock_try try_lock(std::FILE* file, file_lock kind) {
                                                  : lock_try::unsupported;
 }
 
-void pause_a_millisecond() {
-  const struct timespec pause = {0, 1000000};
+void unlock_file(std::FILE* file) { static_cast<void>(file); }
+
+bool is_regular_file(std::FILE* file) {
+  file_status status;
+  return status_of_descriptor(fileno(file), &status) && status.regular;
+}
+
+void pause_between_tries(const wait_hook& hook) {
+  const struct timespec pause = {0, lock_retry_ms * 1000000L};
   nanosleep(&pause, nullptr);
-}
-
-// Empties a regular file; FIFOs and devices have nothing to empty, and
-// refuse with EINVAL.
-bool empty_file(std::FILE* file) {
-  return ftruncate(fileno(file), 0) == 0 || errno == EINVAL;
+  if (hook.pause != nullptr) hook.pause(hook.context);
 }
 #endif
 
-}  // namespace
-
-// Tried once, then once after each millisecond's pause: at least wait_ms
-// in all, however the pauses overrun.
-bool lock_file(std::FILE* file, file_lock kind, int wait_ms) {
-  for (int waited = 0;; ++waited) {
-    const lock_try result = try_lock(file, kind);
-    if (result != lock_try::busy) return true;  // held, or no locks here
-    if (waited >= wait_ms) return false;
-    pause_a_millisecond();
-  }
-}
-
-// The close gives a flock back at once; Windows asks for the unlock.
-void unlock_file(std::FILE* file) {
-#if defined(_WIN32)
-  OVERLAPPED whole = {};
-  UnlockFileEx(handle_of(file), 0, MAXDWORD, MAXDWORD, &whole);
-#else
-  static_cast<void>(file);
-#endif
-}
-
-std::FILE* open_for_writing(const char* path) {
+// Tried at once, then after each pause, opened afresh each time: the
+// hook runs with the file closed, and a file renamed over the path
+// meanwhile is the one saved. The wait is measured from the first try.
+std::FILE* open_for_writing(const char* path, const wait_hook& hook) {
   native_path native;
   if (!to_native(path, &native)) return nullptr;
-  std::FILE* file = open_writing(native);
-  if (file == nullptr) return nullptr;
-  // Emptied only once no load of ours is reading it.
-  if (!lock_file(file, file_lock::exclusive, save_lock_wait_ms) ||
-      !empty_file(file)) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    std::FILE* file = open_writing(native);
+    if (file == nullptr) return nullptr;
+    // FIFOs and devices: nothing to empty, and no load reads them.
+    if (!is_regular_file(file)) return file;
+    if (try_lock_file(file, file_lock::exclusive) != lock_try::busy) {
+      if (empty_file(file)) return file;  // emptied only once locked
+      std::fclose(file);
+      return nullptr;
+    }
+    const auto wait = save_wait_for(size_of(file));
     std::fclose(file);
-    return nullptr;
+    if (std::chrono::steady_clock::now() - start >= wait) return nullptr;
+    pause_between_tries(hook);
   }
-  return file;
 }
 
 std::FILE* open_regular_for_reading(const char* path) {

@@ -7,37 +7,64 @@
 
 // Whole-file locks, by which our saves and loads of one file exclude each
 // other: a save holds an exclusive lock while it writes, a load a shared
-// one while it reads, so that neither ever sees the other halfway. Each is
-// tried without blocking until its wait runs out, so that a lock held
-// elsewhere never hangs a call. Where the file system has no locks (some
-// network ones refuse them), the call carries on without one, guarded
-// only by the file's stamps. POSIX locks (flock) are advisory: programs
-// that do not ask for them are not held back. Windows' (LockFileEx) are
-// mandatory: while a load holds one, other programs' writes to the file
-// fail, and while a save holds one, their reads fail.
+// one while it reads, so that neither ever sees the other halfway. Only
+// regular files are locked: a FIFO or a device is never read by a load.
+// Each lock is tried without blocking, again every lock_retry_ms, until
+// its wait runs out, so that a lock held elsewhere never hangs a call.
+// Where the file system has no locks (some network ones refuse them), the
+// call carries on without one, guarded only by the file's stamps, and two
+// programs saving one file in place at once can tear it. POSIX locks
+// (flock) are advisory: programs that do not ask for them are not held
+// back. Windows' (LockFileEx) are mandatory: while a load holds one,
+// other programs' writes to the file fail, and while a save holds one,
+// their reads fail.
 enum class file_lock { shared, exclusive };
+enum class lock_try { held, busy, unsupported };
 
-// A save waits this long for loads to finish: a load of a 4 GiB file
-// takes a few seconds.
-constexpr int save_lock_wait_ms = 5000;
-// A load waits this long on each of its attempts (float_map_load_attempts
-// in all, 3.2 s), long enough for most saves to finish first.
-constexpr int load_lock_wait_ms = 100;
+// A save waits for loads reading the file at least this long,
+constexpr int save_lock_floor_ms = 5000;
+// and longer for a larger file: as long as a read of the whole file at a
+// slow disk's or network share's pace, this many bytes a second, takes.
+constexpr double slow_read_bytes_per_second = 100e6;
+// A load waits for a save that holds the file while the file's size or
+// modification time still moves (the save is writing), and gives up after
+// this long with no change,
+constexpr int load_lock_quiet_ms = 2000;
+// or after this long in all (a 60 GB save at a slow disk's pace).
+constexpr int load_lock_total_ms = 600000;
+// The pause between tries.
+constexpr int lock_retry_ms = 10;
 
-// True when the lock is held, or the file system has none; false when
-// another holder kept it for the whole wait.
-bool lock_file(std::FILE* file, file_lock kind, int wait_ms);
+// What a wait for a lock does between its tries, once the pause is over,
+// with no file of the call's open: the host handles an interrupt there
+// (Ctrl-C), which may end the call inside pause. A null pause does nothing.
+struct wait_hook {
+  void (*pause)(void* context);
+  void* context;
+};
+constexpr wait_hook no_wait_hook{nullptr, nullptr};
+
+// One try: held, busy (another holder has it), or unsupported (this file
+// system has no locks; the call carries on without one).
+lock_try try_lock_file(std::FILE* file, file_lock kind);
 // Gives the lock back before a close, which on Windows does not always
 // give it back at once; elsewhere the close does, and this does nothing.
 void unlock_file(std::FILE* file);
+// The pause between two tries, then the hook.
+void pause_between_tries(const wait_hook& hook);
+// Whether the open file is a regular file, which alone is ever locked.
+bool is_regular_file(std::FILE* file);
 
 // Opens path for binary writing ("wb"), through the wide-character call
-// on Windows, and returns it exclusively locked and emptied. A file that
-// stays locked through save_lock_wait_ms is left as it was (null). On
-// POSIX systems the open itself never blocks: a FIFO with no reader is
-// refused at once (null), instead of waiting for one for good; a FIFO or
-// device with a reader gets the bytes like any other.
-std::FILE* open_for_writing(const char* path);
+// on Windows, and returns a regular file exclusively locked and emptied.
+// While loads hold it, the file is closed between tries and opened again;
+// one that stays locked through the save's wait (save_lock_floor_ms, or
+// longer for a large file) is left as it was (null). On POSIX systems the
+// open itself never blocks: a FIFO with no reader is refused at once
+// (null), instead of waiting for one for good; a FIFO or device with a
+// reader gets the bytes like any other, with no lock.
+std::FILE* open_for_writing(const char* path,
+                            const wait_hook& hook = no_wait_hook);
 
 // Opens path for binary reading only if it names a regular file, and
 // returns null otherwise. The kind of file is looked at before the open,

@@ -9,13 +9,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "file_open.h"
 #include "floatmap.h"
 // The conversions between the host's planar order and the payload's
 // order; their spans are the units the payload moves in.
 #include "pixel_order.h"
 
-// The core's own signal that a file was not the one probed, changed while
-// it was read, or stayed locked by a save: load_float_map_file tries again
+// The core's own signal that a file was not the one probed, or changed
+// while it was read: load_float_map_file tries again
 // on it and never returns it. It is a value of float_map_status that no
 // enumerator names, so that the entries' switches need no case for it.
 constexpr float_map_status float_map_changed =
@@ -76,15 +77,16 @@ struct float_map_source {
 // Returns ok only when every byte reached the file: header, payload, the
 // final flush and the close; short_write when the header or a span came
 // up short, write_error when the open or the close failed. A failure
-// leaves the
-// partial file in place. The file is locked exclusively while it is
-// written, and a file that a load keeps locked through the wait is
-// refused untouched (file_open.h). The source is called while the file
-// is open, in payload order.
+// leaves the partial file in place. A regular file is locked exclusively
+// while it is written, and one that a load keeps locked through the
+// save's wait, with hook between its tries, is refused untouched
+// (file_open.h). The source is called while the file is open, in payload
+// order.
 float_map_status write_float_map_spans(const char* path, std::size_t height,
                                        std::size_t width,
                                        const float_map_source& source,
-                                       float* strip, const strip_shape& shape);
+                                       float* strip, const strip_shape& shape,
+                                       const wait_hook& hook = no_wait_hook);
 
 // The same for a whole payload already in memory: pixels holds height *
 // width * 3 floats in payload order; it may be null only to be refused.

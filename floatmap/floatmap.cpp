@@ -113,8 +113,9 @@ bool for_each_span(std::size_t height, std::size_t width,
 float_map_status write_float_map_spans(const char* path, std::size_t height,
                                        std::size_t width,
                                        const float_map_source& source,
-                                       float* strip, const strip_shape& shape) {
-  std::FILE* file = open_for_writing(path);
+                                       float* strip, const strip_shape& shape,
+                                       const wait_hook& hook) {
+  std::FILE* file = open_for_writing(path, hook);
   if (file == nullptr) return float_map_status::write_error;
   // Unbuffered, each strip goes to the system in one write, straight
   // from the strip, instead of in pieces through the stream's buffer.
@@ -266,7 +267,8 @@ float_map_status save_float_map_file(const char* path, std::size_t height,
   if (strip == nullptr) return float_map_status::no_memory;
   const host_image image{&samples, height, width};
   const float_map_status result = write_float_map_spans(
-      path, height, width, float_map_source{lay_out, &image}, strip, shape);
+      path, height, width, float_map_source{lay_out, &image}, strip, shape,
+      wait_hook{memory.pause, memory.context});
   memory.release(memory.context, strip, false);
   return result;
 }

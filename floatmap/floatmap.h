@@ -41,7 +41,8 @@ enum class float_map_status {
   no_memory,    // no strip buffer, or a size that does not fit size_t
   no_image,     // load: the caller gave no array for the image
   open_error,   // load: not a regular file, or it cannot be opened
-  head_error,   // load: header not valid, or a file that never held still
+  head_error,   // load: header not valid, a file that never held still,
+                // or one a save kept locked past the load's wait
   body_error,   // load: the file ends before the payload, or a read failed
   write_error,  // save: the file could not be opened, locked or closed
   short_write,  // save: the header or payload reached the file short
@@ -86,12 +87,16 @@ struct float_map_samples {
 // inside any of its allocations. image returns false when it has no
 // array; an empty one may have no data (null), as MATLAB gives it. After
 // every attempt, release gives the strip back, and a load's image too
-// unless keep_image (the load succeeded). A save leaves image null.
+// unless keep_image (the load succeeded). A save leaves image null. While
+// a call waits for a lock another call holds on the file, it runs pause
+// (when not null) between its tries, with no file open: there the host
+// handles an interrupt (Ctrl-C), which may end the call inside pause.
 struct float_map_memory {
   float* (*strip)(void* context, std::size_t floats);
   bool (*image)(void* context, std::size_t height, std::size_t width,
                 float** data);
   void (*release)(void* context, float* strip, bool keep_image);
+  void (*pause)(void* context);
   void* context;
 };
 
@@ -101,9 +106,9 @@ struct float_map_memory {
 // header and the payload a strip at a time, converted from samples, and
 // closes it; the strip goes back last. ok only when every byte reached
 // the file. A write cut short (a full disk) leaves the partial file in
-// place. The file is
-// locked exclusively while it is written; one that a load keeps locked
-// through the wait is left untouched (write_error).
+// place. A regular file is locked exclusively while it is written; one
+// that a load keeps locked through the save's wait is left untouched
+// (write_error). FIFOs and devices are written with no lock.
 float_map_status save_float_map_file(const char* path, std::size_t height,
                                      std::size_t width,
                                      const float_map_samples& samples,

@@ -13,6 +13,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+
 #if defined(_WIN32)
 #include <io.h>
 #include <windows.h>
@@ -118,23 +120,50 @@ struct stream_buffer {
   char bytes[4096];
 };
 
-// Opens path as open_regular_for_reading does, to read through buffer,
-// which must outlive the stream.
-std::FILE* open_buffered(const char* path, stream_buffer* buffer) {
-  std::FILE* file = open_regular_for_reading(path);
-  if (file != nullptr) {
-    std::setvbuf(file, buffer->bytes, _IOFBF, sizeof buffer->bytes);
-  }
-  return file;
-}
+// How an open for reading under the shared lock came out.
+enum class read_open {
+  locked,      // open, and locked (or on a file system with no locks)
+  gone,        // no longer there, or no longer a regular file
+  locked_out,  // a save kept the file through the load's wait
+};
 
-// Takes the shared lock that keeps our saves out while the file is read;
-// a file a save still holds after the wait is closed, and counts as
-// changed, so that the load tries again.
-bool lock_for_reading(std::FILE* file) {
-  if (lock_file(file, file_lock::shared, load_lock_wait_ms)) return true;
-  std::fclose(file);
-  return false;
+// Opens path as open_regular_for_reading does, to read through buffer,
+// which must outlive the stream, and takes the shared lock that keeps our
+// saves out while the file is read. While a save holds the file, it is
+// closed between tries and opened again, and the wait goes on as long as
+// the save's writes still move the file's stamp (size, time, identity):
+// until load_lock_quiet_ms pass with none, or load_lock_total_ms in all.
+read_open open_locked(const char* path, stream_buffer* buffer,
+                      const wait_hook& hook, std::FILE** opened) {
+  using clock = std::chrono::steady_clock;
+  const auto start = clock::now();
+  auto last_change = start;
+  file_stamp last{};
+  bool stamped = false;
+  for (;;) {
+    std::FILE* file = open_regular_for_reading(path);
+    if (file == nullptr) return read_open::gone;
+    std::setvbuf(file, buffer->bytes, _IOFBF, sizeof buffer->bytes);
+    if (try_lock_file(file, file_lock::shared) != lock_try::busy) {
+      *opened = file;
+      return read_open::locked;
+    }
+    file_stamp now{};
+    const bool moved =
+        !stamp_of(file, &now) || !stamped || !same_stamp(now, last);
+    std::fclose(file);
+    const auto at = clock::now();
+    if (moved) {
+      last = now;
+      stamped = true;
+      last_change = at;
+    }
+    if (at - last_change >= std::chrono::milliseconds(load_lock_quiet_ms) ||
+        at - start >= std::chrono::milliseconds(load_lock_total_ms)) {
+      return read_open::locked_out;
+    }
+    pause_between_tries(hook);
+  }
 }
 
 void close_locked(std::FILE* file) {
@@ -145,11 +174,15 @@ void close_locked(std::FILE* file) {
 }  // namespace
 
 float_map_status probe_float_map_file(const char* path,
-                                      float_map_layout* layout) {
+                                      float_map_layout* layout,
+                                      const wait_hook& hook) {
   stream_buffer buffer;
-  std::FILE* file = open_buffered(path, &buffer);
-  if (file == nullptr) return float_map_status::open_error;
-  if (!lock_for_reading(file)) return float_map_changed;
+  std::FILE* file = nullptr;
+  switch (open_locked(path, &buffer, hook, &file)) {
+    case read_open::locked: break;
+    case read_open::gone: return float_map_status::open_error;
+    case read_open::locked_out: return float_map_status::head_error;
+  }
   const float_map_status result = probe_float_map(file, layout);
   close_locked(file);
   return result;
@@ -158,12 +191,15 @@ float_map_status probe_float_map_file(const char* path,
 float_map_status read_float_map_file(const char* path,
                                      const float_map_layout& layout,
                                      float* strip, const strip_shape& shape,
-                                     const float_map_sink& sink) {
+                                     const float_map_sink& sink,
+                                     const wait_hook& hook) {
   stream_buffer buffer;
-  std::FILE* file = open_buffered(path, &buffer);
-  // Gone, or no longer a regular file, since it was probed.
-  if (file == nullptr || !lock_for_reading(file)) {
-    return float_map_changed;
+  std::FILE* file = nullptr;
+  switch (open_locked(path, &buffer, hook, &file)) {
+    case read_open::locked: break;
+    // Gone, or no longer a regular file, since it was probed.
+    case read_open::gone: return float_map_changed;
+    case read_open::locked_out: return float_map_status::head_error;
   }
   file_stamp before{};
   file_stamp after{};
@@ -198,8 +234,9 @@ void to_planes(void* context, const float* strip, const pixel_span& span) {
 // One attempt; its memory is released before it returns, the image kept
 // only on ok.
 float_map_status load_once(const char* path, const float_map_memory& memory) {
+  const wait_hook hook{memory.pause, memory.context};
   float_map_layout layout{};
-  float_map_status result = probe_float_map_file(path, &layout);
+  float_map_status result = probe_float_map_file(path, &layout, hook);
   if (result != float_map_status::ok) return result;
   const strip_shape shape = strip_shape_for(layout.height, layout.width);
   float* strip = memory.strip(memory.context, strip_floats(shape));
@@ -210,7 +247,7 @@ float_map_status load_once(const char* path, const float_map_memory& memory) {
     result = float_map_status::no_image;
   } else {
     result = read_float_map_file(path, layout, strip, shape,
-                                 float_map_sink{to_planes, &image});
+                                 float_map_sink{to_planes, &image}, hook);
   }
   memory.release(memory.context, strip, result == float_map_status::ok);
   return result;

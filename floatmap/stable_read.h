@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "file_open.h"
 #include "float_map_io.h"
 
 // Which file an open stream is, and when its content last changed:
@@ -44,13 +45,17 @@ bool settled_stamp_of(std::FILE* file, file_stamp* stamp);
 // stamp before and after: a file written or replaced while it was read is
 // changed, so that a loaded image is always one whole version of the file:
 // otherwise the result is float_map_changed. Each holds the file's shared lock
-// while it reads (file_open.h); a file that a save keeps locked through the
-// wait is float_map_changed too.
+// while it reads (file_open.h), waiting for a save that holds the file
+// while the save still writes, with hook between its tries; a file that a
+// save keeps locked past that wait is a head_error, since the file never
+// came to hold one whole header.
 float_map_status probe_float_map_file(const char* path,
-                                      float_map_layout* layout);
+                                      float_map_layout* layout,
+                                      const wait_hook& hook = no_wait_hook);
 float_map_status read_float_map_file(const char* path,
                                      const float_map_layout& layout,
                                      float* strip, const strip_shape& shape,
-                                     const float_map_sink& sink);
+                                     const float_map_sink& sink,
+                                     const wait_hook& hook = no_wait_hook);
 
 #endif  // FLOATMAP_STABLE_READ_H

@@ -154,6 +154,15 @@ inline void host_release_strip(float* strip) {
   release_strip(strip, host_strips);
 }
 
+// Between the tries of a wait for a lock (float_map_memory's pause), with
+// no file open: lets the host handle Ctrl-C. Neither host has a published
+// call for it; drawnow is where MATLAB looks at its event queue ("Interrupt
+// Callback Execution": callbacks interrupt at drawnow, figure, getframe,
+// waitfor or pause), and where Octave handles a pending interrupt. An
+// interrupt ends the call inside mexEvalString, and the host reclaims the
+// memory the call took from it.
+inline void host_pause(void* /*context*/) { mexEvalString("drawnow;"); }
+
 // Raises the error in the calling code with the identifier
 // entry:mnemonic (entry is rastsave or rastload); control does not come
 // back.

@@ -58,7 +58,8 @@ void release_memory(void* context, float* strip, bool keep_image) {
 const entry_message* load_image(const char* path, mxArray** output) {
   mxArray* array = nullptr;
   const entry_message* error = report_of(load_float_map_file(
-      path, float_map_memory{host_strip, host_image, release_memory, &array}));
+      path, float_map_memory{host_strip, host_image, release_memory, host_pause,
+                             &array}));
   if (error == nullptr) *output = array;
   return error;
 }

@@ -134,7 +134,7 @@ const entry_message* save_image(const mxArray* image, float_map_sample type,
                                   sizeof(mwIndex),
                                   std::is_signed<mwIndex>::value};
   const float_map_memory memory{host_strip, nullptr, release_strip_only,
-                                nullptr};
+                                host_pause, nullptr};
   return report_of(save_float_map_file(path, mxGetM(image), mxGetN(image) / 3,
                                        samples, memory));
 }

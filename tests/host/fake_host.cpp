@@ -50,6 +50,9 @@ bool array_fails = false;
 long end_at_allocation = -1;
 long hook_at_allocation = -1;
 std::function<void()> allocation_hook;
+std::function<void()> eval_hook;
+bool interrupt_eval = false;
+long eval_count = 0;
 std::map<void*, std::size_t> host_blocks;  // and their sizes
 std::size_t live_bytes = 0;                // host memory the call holds now
 std::set<mxArray*> call_arrays;            // made by the call in progress
@@ -322,6 +325,19 @@ mxArray* user_char_result(const mxArray* in) {
 // what char makes of <missing>: here it gives '', a path that only the
 // entries' own ismissing check refuses as invalid. An error comes back
 // as an MException object, as MATLAB's trap returns it.
+int mexEvalString(const char* command) {
+  if (current == nullptr) refuse("mexEvalString outside a call");
+  if (std::strcmp(command, "drawnow;") != 0)
+    refuse("mexEvalString: only drawnow;");
+  ++eval_count;
+  if (eval_hook) eval_hook();
+  if (interrupt_eval) {
+    interrupt_eval = false;
+    end_call("MATLAB:interrupt", "Operation terminated by user", true);
+  }
+  return 0;
+}
+
 mxArray* mexCallMATLABWithTrap(int nlhs, mxArray* plhs[], int nrhs,
                                mxArray* prhs[], const char* name) {
   if (nlhs != 1 || nrhs != 1) refuse("mexCallMATLABWithTrap: 1 in, 1 out");
@@ -531,11 +547,18 @@ void at_allocation(long n, std::function<void()> hook) {
   allocation_hook = std::move(hook);
 }
 
+void at_eval(std::function<void()> hook) { eval_hook = std::move(hook); }
+void interrupt_at_eval() { interrupt_eval = true; }
+long evaluations() { return eval_count; }
+
 void reset() {
   array_fails = false;
   end_at_allocation = -1;
   hook_at_allocation = -1;
   allocation_hook = nullptr;
+  eval_hook = nullptr;
+  interrupt_eval = false;
+  eval_count = 0;
 }
 
 }  // namespace fake_host

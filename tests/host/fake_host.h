@@ -98,6 +98,12 @@ void end_call_at_allocation(long n);
 // allocation when n is negative), before the allocation is made: a test
 // can change the file system between the steps of a call.
 void at_allocation(long n, std::function<void()> hook);
+// Runs hook inside each mexEvalString of a call (the only command taken
+// is "drawnow;"), and counts them in evaluations(). interrupt_at_eval
+// makes the host end the call inside its next one, as Ctrl-C does there.
+void at_eval(std::function<void()> hook);
+void interrupt_at_eval();
+long evaluations();
 // mxMalloc blocks alive outside any call: always 0 once calls reclaim.
 void reset();
 

@@ -141,5 +141,6 @@ void mxDestroyArray(mxArray *pm);
 void mexErrMsgIdAndTxt(const char *errorid, const char *errormsg, ...);
 mxArray *mexCallMATLABWithTrap(int nlhs, mxArray *plhs[], int nrhs,
                                mxArray *prhs[], const char *functionName);
+int mexEvalString(const char *command);
 
 #endif  // TESTS_HOST_MEX_H

@@ -23,6 +23,7 @@
 
 #include "fake_host.h"
 #include "float_map_io.h"
+#include "held_lock.h"
 #include "test_support.h"
 
 void rastsave_entry(int, mxArray*[], int, const mxArray*[]);
@@ -598,6 +599,49 @@ TEST_F(Entry, CallsHoldAtMostSixteenMebibytesBesideTheImage) {
     EXPECT_EQ(std::memcmp(mxGetData(back), mxGetData(image), array_bytes), 0)
         << h << " x " << w;
   }
+}
+
+// A wait for a lock that another program holds lets the host handle
+// Ctrl-C between its tries, with no file of the call's open: an interrupt
+// there ends the call, and leaves nothing open and the file as it was.
+// Each wait's tries run the host's pause as they go, and one that ends
+// without an interrupt has run it too.
+TEST_F(Entry, AnInterruptEndsAWaitForALockWithNothingOpen) {
+  const std::string path = scratch.file("held.pfm");
+  const std::string before = float_map_header(3, 2) + counting_payload(2, 3);
+  put_file(path, before);
+  struct {
+    file_lock held;  // by the other program
+    bool save;
+  } cases[] = {{file_lock::shared, true}, {file_lock::exclusive, false}};
+  for (const auto& c : cases) {
+    held_lock other(path, c.held);
+    const int with_holder = open_descriptor_count();
+    int at_pause = -2;
+    fake_host::at_eval([&] {
+      if (at_pause == -2) at_pause = open_descriptor_count();
+    });
+    fake_host::interrupt_at_eval();
+    mxArray* image = nullptr;
+    const fake_host::outcome o =
+        c.save ? save(counting_image(2, 3), path) : load(path, &image);
+    EXPECT_TRUE(o.raised && o.host_ended) << c.save;
+    EXPECT_EQ(o.id, "MATLAB:interrupt") << c.save;
+    EXPECT_EQ(fake_host::evaluations(), 1) << c.save;
+    EXPECT_EQ(image, nullptr);
+    if (with_holder >= 0) {
+      EXPECT_EQ(at_pause, with_holder) << "a file was open at the pause";
+      EXPECT_EQ(open_descriptor_count(), with_holder) << c.save;
+    }
+    EXPECT_EQ(file_bytes(path), before) << c.save;
+    fake_host::reset();
+  }
+  // Without an interrupt, the wait ends once the holder lets go.
+  held_lock other(path, file_lock::shared);
+  std::thread releaser = other.release_after(std::chrono::milliseconds(200));
+  expect_clean_success(save(counting_image(2, 3), path));
+  releaser.join();
+  EXPECT_GT(fake_host::evaluations(), 0);
 }
 
 #if defined(__linux__)

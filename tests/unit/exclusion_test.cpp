@@ -15,6 +15,7 @@
 
 #include "file_open.h"
 #include "float_map_io.h"
+#include "held_lock.h"
 #include "stable_read.h"
 #include "test_support.h"
 
@@ -27,39 +28,6 @@ std::string small_file(float first) {
   for (int i = 0; i < 6; ++i) bytes += float_bytes(first + i);
   return bytes;
 }
-
-// A lock on path held as another program holding it would: through a
-// descriptor of its own, until release() or the end of the scope.
-class held_lock {
- public:
-  held_lock(const std::string& path, file_lock kind)
-      : file_(open_regular_for_reading(path.c_str())) {
-    EXPECT_NE(file_, nullptr) << path;
-    if (file_ != nullptr) {
-      EXPECT_TRUE(lock_file(file_, kind, 0)) << path;
-    }
-  }
-  ~held_lock() { release(); }
-  held_lock(const held_lock&) = delete;
-  held_lock& operator=(const held_lock&) = delete;
-  void release() {
-    if (file_ == nullptr) return;
-    unlock_file(file_);
-    std::fclose(file_);
-    file_ = nullptr;
-  }
-  // Gives the lock back from another thread after delay, as a call that
-  // finishes meanwhile would.
-  std::thread release_after(std::chrono::milliseconds delay) {
-    return std::thread([this, delay] {
-      std::this_thread::sleep_for(delay);
-      release();
-    });
-  }
-
- private:
-  std::FILE* file_;
-};
 
 double seconds_since(clock_type::time_point start) {
   return std::chrono::duration<double>(clock_type::now() - start).count();
@@ -82,7 +50,7 @@ struct vector_memory {
   }
   static void release(void*, float*, bool) {}
   float_map_memory memory() {
-    return float_map_memory{strip_of, image_of, release, this};
+    return float_map_memory{strip_of, image_of, release, nullptr, this};
   }
 };
 
@@ -98,7 +66,7 @@ TEST(Locks, SaveWaitsForALoadAndLeavesTheFileToOneThatOutlastsTheWait) {
     held_lock load(path, file_lock::shared);
     const auto start = clock_type::now();
     EXPECT_FALSE(write_float_map(path.c_str(), pixels.data(), 1, 2));
-    EXPECT_GE(seconds_since(start), save_lock_wait_ms / 1000.0);
+    EXPECT_GE(seconds_since(start), save_lock_floor_ms / 1000.0);
     EXPECT_EQ(file_bytes(path), before) << "refused, yet the file changed";
   }
   held_lock load(path, file_lock::shared);
@@ -109,10 +77,11 @@ TEST(Locks, SaveWaitsForALoadAndLeavesTheFileToOneThatOutlastsTheWait) {
   EXPECT_NE(file_bytes(path), before);
 }
 
-// A load of a file a save holds counts the wait as an attempt and tries
-// again: it gets the file once the save lets go, and gives up, as on a
-// file that never holds still, when the save never does.
-TEST(Locks, LoadWaitsForASaveAndGivesUpOnOneThatNeverEnds) {
+// A load of a file a save holds waits while the save still writes it,
+// gets the file once the save lets go, and gives up on a holder that
+// leaves the file as it is for load_lock_quiet_ms: the probe and the load
+// then refuse it as a header never read whole.
+TEST(Locks, LoadWaitsForASaveAndGivesUpOnOneThatNeverWrites) {
   scratch_folder scratch;
   const std::string path = scratch.file("exclusive.pfm");
   put_file(path, small_file(1));
@@ -120,12 +89,14 @@ TEST(Locks, LoadWaitsForASaveAndGivesUpOnOneThatNeverEnds) {
   {
     held_lock save(path, file_lock::exclusive);
     float_map_layout layout{};
-    EXPECT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_changed);
-    const auto start = clock_type::now();
+    auto start = clock_type::now();
+    EXPECT_EQ(probe_float_map_file(path.c_str(), &layout),
+              float_map_status::head_error);
+    EXPECT_GE(seconds_since(start), load_lock_quiet_ms / 1000.0);
+    start = clock_type::now();
     EXPECT_EQ(load_float_map_file(path.c_str(), memory.memory()),
               float_map_status::head_error);
-    EXPECT_GE(seconds_since(start),
-              float_map_load_attempts * load_lock_wait_ms / 1000.0);
+    EXPECT_GE(seconds_since(start), load_lock_quiet_ms / 1000.0);
   }
   held_lock save(path, file_lock::exclusive);
   std::thread releaser = save.release_after(std::chrono::milliseconds(500));
@@ -137,6 +108,39 @@ TEST(Locks, LoadWaitsForASaveAndGivesUpOnOneThatNeverEnds) {
   held_lock other_load(path, file_lock::shared);
   EXPECT_EQ(load_float_map_file(path.c_str(), memory.memory()),
             float_map_status::ok);
+}
+
+// A save that writes a new version slowly, for longer than the quiet
+// bound in all but never pausing that long, under its lock: the load
+// waits it out and returns the new version, whole.
+TEST(Locks, LoadWaitsThroughASlowSaveAndGetsItsVersion) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "POSIX only: Windows' locks are mandatory, so a writer "
+                  "writes through its own locked handle, and the writes of "
+                  "a second one, as here, are refused";
+#endif
+  scratch_folder scratch;
+  const std::string path = scratch.file("slow.pfm");
+  put_file(path, small_file(1));
+  held_lock save(path, file_lock::exclusive);
+  const std::string next = small_file(50);
+  std::thread writer([&] {
+    const auto pause = std::chrono::milliseconds(load_lock_quiet_ms / 4);
+    // Emptied, then the header and the payload a few bytes at a time.
+    for (std::size_t end = 0; end <= next.size(); end += 7) {
+      put_file(path, next.substr(0, end));
+      std::this_thread::sleep_for(pause);
+    }
+    put_file(path, next);
+    save.release();
+  });
+  vector_memory memory;
+  const auto start = clock_type::now();
+  EXPECT_EQ(load_float_map_file(path.c_str(), memory.memory()),
+            float_map_status::ok);
+  writer.join();
+  EXPECT_GT(seconds_since(start), load_lock_quiet_ms / 1000.0);
+  EXPECT_EQ(memory.image, (std::vector<float>{50, 53, 51, 54, 52, 55}));
 }
 
 // Linux stamps a file from a clock that moves once a tick, so a write
