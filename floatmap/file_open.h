@@ -33,7 +33,7 @@ constexpr int load_lock_quiet_ms = 2000;
 // or after this long in all (a 60 GB save at a slow disk's pace).
 constexpr int load_lock_total_ms = 600000;
 // The pause between tries.
-constexpr int lock_retry_ms = 10;
+constexpr int lock_retry_ms = 1;
 
 // What a wait for a lock does between its tries, once the pause is over,
 // with no file of the call's open: the host handles an interrupt there

@@ -44,9 +44,9 @@ foreach(build ${builds})
     get_filename_component(name ${suite} NAME_WE)
     if(FLOATMAP_SANITIZE)
       # The sanitizers' quarantine and shadow memory defeat the RSS and
-      # address-space bounds; those run in the plain build. The suite that
-      # starts another Octave would have the runtimes follow it.
-      if(name MATCHES "^test_(resources|address_limit|host_out_of_memory|fifos_and_saves_while_loading)$")
+      # address-space bounds; those run in the plain build. The suites that
+      # start another Octave would have the runtimes follow it.
+      if(name MATCHES "^test_(resources|address_limit|host_out_of_memory|fifos_and_saves_while_loading|lock_waits)$")
         continue()
       endif()
       add_test(NAME octave_asan_${name}
