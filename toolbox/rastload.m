@@ -14,8 +14,10 @@ function image = rastload(varargin)
 %     IMAGE  H x W x 3 single array; row 1 is the file's first scanline.
 %            A file replaced, or saved over by RASTSAVE, while it loads
 %            gives one whole version of it, never a mix: a save and a
-%            load lock the file against each other, and a load that
-%            finds the file changed starts again. The README says which
+%            load lock the file against each other, a load waits for
+%            a save that is still writing (until 2 s pass with no
+%            change, or 10 min in all; Ctrl-C ends the wait), and a load
+%            that finds the file changed starts again. The README says which
 %            other writers can still give a mix.
 %
 %   File layout
@@ -42,10 +44,16 @@ function image = rastload(varargin)
 %                                 header: wrong magic, a missing line,
 %                                 a missing, negative or too large number;
 %                                 or a file that another program kept
-%                                 replacing or writing through 32 tries
+%                                 replacing or writing through 32 tries,
+%                                 or that a save kept locked past the
+%                                 wait
 %     rastload:bodyRead         File Body Read Error  the file ends before
 %                                 the W*H*3 floats its header announces
 %     rastload:outputAlloc      Unable to allocate output array.
+%                                 Octave only: a load of 1 MiB or more
+%                                 whose array builtin('zeros', ...)
+%                                 could not make; a smaller one gets
+%                                 Octave's own out-of-memory error
 %     rastload:outOfMemory      Out of memory.        the strip buffer
 %                                 (at most 8 MiB) was not given. When
 %                                 memory is short, the host ends the

@@ -4,8 +4,10 @@ function rastsave(varargin)
 %   replacing it. Every sample is stored as a 32-bit float, so a single
 %   image is saved bit for bit and a double image as its single rounding
 %   (values beyond the single range become Inf). The file is written in
-%   place, locked against loads by RASTLOAD, which the save waits up to
-%   5 s to finish: a save that fails midway leaves a truncated file. To
+%   place, locked against loads by RASTLOAD, which the save waits 5 s to
+%   finish (for a file above 500 MB, as long as reading it at 100 MB/s
+%   takes); Ctrl-C ends the wait. A save that fails midway leaves a
+%   truncated file. To
 %   replace a file that other programs read, save to another name and
 %   MOVEFILE it over.
 %   PATH may be a FIFO (named pipe) that another program reads: it gets
@@ -45,7 +47,8 @@ function rastsave(varargin)
 %                                 created or not written whole (missing
 %                                 folder, full disk, a FIFO that no
 %                                 program reads, a file that loads
-%                                 kept locked for 5 s); a partial file
+%                                 kept locked past the save's wait);
+%                                 a partial file
 %                                 may remain. The message ends in a line
 %                                 feed, which MATLAB keeps in
 %                                 err.message and Octave drops
