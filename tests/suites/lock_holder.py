@@ -19,6 +19,7 @@ file, and a launcher that interrupts a host as Ctrl-C would.
 import fcntl
 import os
 import signal
+import stat
 import subprocess
 import sys
 import time
@@ -27,8 +28,17 @@ import time
 def hold(path, kind, ready, seconds, source=None):
     flags = os.O_RDWR if source else os.O_RDONLY | os.O_NONBLOCK
     fd = os.open(path, flags)
-    fcntl.flock(fd, fcntl.LOCK_SH if kind == "shared" else fcntl.LOCK_EX)
-    open(ready, "w").close()
+    try:
+        fcntl.flock(fd, fcntl.LOCK_SH if kind == "shared" else fcntl.LOCK_EX)
+        held = "held"
+    except OSError:
+        # Some systems lock no devices or FIFOs at all (macOS's devfs may
+        # refuse): then there is no lock to hold, which the suite allows.
+        if source or stat.S_ISREG(os.fstat(fd).st_mode):
+            raise
+        held = "refused"
+    with open(ready, "w") as f:
+        f.write(held)
     start = time.monotonic()
     if source:
         data = open(source, "rb").read()
