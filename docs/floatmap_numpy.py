@@ -29,7 +29,11 @@ def read_floatmap(path):
         head = f.read(_WINDOW)
         if head[:2] not in (b"PF", b"pf"):
             raise ValueError("%s: not a float-map file" % path)
-        offset = _header_end(head[:-1], 4)
+        try:
+            offset = _header_end(head[:-1], 4)
+        except ValueError:
+            raise ValueError("%s: not a float-map file (no four-line header)"
+                             % path)
         lines = head[:offset].split(b"\n")
         width, height = (int(v) for v in b" ".join(lines[1:3]).split()[:2])
         f.seek(offset)
@@ -56,11 +60,22 @@ def read_published_pfm(path):
     file ("PF", "W H", the scale, then rows bottom first)."""
     with open(path, "rb") as f:
         data = f.read()
-    offset = _header_end(data, 3)
-    fields = data[:offset].split()
-    if fields[0] != b"PF":
+    try:
+        offset = _header_end(data, 3)
+    except ValueError:
+        raise ValueError("%s: not a PFM file (no three-line header)" % path)
+    lines = data[:offset].split(b"\n")
+    if lines[0].strip() != b"PF":
         raise ValueError("%s: not a three-channel PFM file" % path)
-    width, height, scale = int(fields[1]), int(fields[2]), float(fields[3])
+    if len(lines[1].split()) != 2:
+        raise ValueError("%s: not a published PFM file (its width and height "
+                         "are not on one line; a float-map file? to-pfm "
+                         "converts those)" % path)
+    try:
+        width, height = (int(v) for v in lines[1].split())
+        scale = float(lines[2])
+    except ValueError:
+        raise ValueError("%s: not a PFM header (bad numbers)" % path)
     order = "<f4" if scale < 0 else ">f4"
     samples = np.frombuffer(data, dtype=order, count=width * height * 3,
                             offset=offset)
@@ -93,4 +108,7 @@ if __name__ == "__main__":
     commands = {"from-pfm": from_published_pfm, "to-pfm": to_published_pfm}
     if len(sys.argv) != 4 or sys.argv[1] not in commands:
         sys.exit("usage: floatmap_numpy.py from-pfm|to-pfm SOURCE TARGET")
-    commands[sys.argv[1]](sys.argv[2], sys.argv[3])
+    try:
+        commands[sys.argv[1]](sys.argv[2], sys.argv[3])
+    except (OSError, ValueError) as error:
+        sys.exit("floatmap_numpy.py: %s" % error)

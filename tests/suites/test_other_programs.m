@@ -80,6 +80,14 @@ function test_other_programs()
   assert(isequal(rastload(from_numpy), 2 * img), 'rastload differs from numpy''s file');
   assert(isequal(rastload(converted), img), 'the OpenCV PFM converted differs');
   assert(isequal(rastload(converted_be), img), 'the big-endian PFM converted differs');
+  % The converter refuses a wrong input in one line, with no traceback:
+  % here a float-map file given as a published one.
+  [status, out] = system(sprintf('env PYTHONDONTWRITEBYTECODE=1 %s ''%s'' from-pfm ''%s'' ''%s'' 2>&1', ...
+                                 python, fullfile(docs, 'floatmap_numpy.py'), ours, ...
+                                 scratch_file('not_converted.pfm')));
+  said = strsplit(strtrim(out), sprintf('\n'));
+  assert(status ~= 0 && numel(said) == 1 && isempty(strfind(out, 'Traceback')), ...
+         'the converter on a wrong input said: %s', out);
 
   % A file in the published layout ("PF", then "53 37", then "-1"): the
   % numbers pass, but the payload is taken to start after the next line
