@@ -17,8 +17,11 @@ function image = rastload(varargin)
 %            load lock the file against each other, a load waits for
 %            a save that is still writing (until 2 s pass with no
 %            change, or 10 min in all; Ctrl-C ends the wait), and a load
-%            that finds the file changed starts again. The README says which
-%            other writers can still give a mix.
+%            that finds the file changed starts again. Other programs'
+%            writers, which take no lock, can still give a mix: writes
+%            through a memory mapping, an in-place write caught while
+%            in progress, or in-place writes on a file system whose
+%            times have whole seconds (FAT, ext3, HFS+).
 %
 %   File layout
 %     Four text lines: "PF" (or "pf"), the width W, the height H and a
