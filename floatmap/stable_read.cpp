@@ -95,13 +95,17 @@ bool in_current_tick(const file_stamp& stamp) {
 bool settled_stamp_of(std::FILE* file, file_stamp* stamp) {
   if (!stamp_of(file, stamp)) return false;
   // A tick is 1 to 10 ms; 50 waits of 1 ms cover one with room to spare.
-  for (int wait = 0; wait < 50 && in_current_tick(*stamp); ++wait) {
+  // Each look at the clock decides once: a time ahead of the coarse clock
+  // (a fine-grained stamp, with the clock's tick late on a busy machine)
+  // needs no wait, even though the clock's next tick may reach it.
+  for (int wait = 0; in_current_tick(*stamp); ++wait) {
+    if (wait == 50) return false;
     const struct timespec pause = {0, 1000000};
     nanosleep(&pause, nullptr);
     file_stamp again{};
     if (!stamp_of(file, &again) || !same_stamp(*stamp, again)) return false;
   }
-  return !in_current_tick(*stamp);
+  return true;
 }
 #else
 // Elsewhere file times come at the file system's own resolution, which
