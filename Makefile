@@ -17,12 +17,15 @@ build:
 	$(configure) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Only the two extensions, toolbox/rastsave.mex and toolbox/rastload.mex:
-# no unit tests, no GoogleTest needed.
+# Only the two extensions, toolbox/rastsave.mex and toolbox/rastload.mex,
+# built in the build tree $(BUILD_DIR): no unit tests, no GoogleTest
+# needed. Each step prints one line (VERBOSE=1: all its output).
 extensions:
-	sh scripts/install-deps.sh build
-	$(configure) $(CMAKE_FLAGS)
-	cmake --build $(BUILD_DIR) --target extensions -j $(JOBS)
+	@sh scripts/install-deps.sh build
+	@sh scripts/step.sh "configure $(BUILD_DIR)" $(BUILD_DIR)/configure.log \
+	  $(configure) $(CMAKE_FLAGS)
+	@sh scripts/step.sh "build the extensions" $(BUILD_DIR)/build.log \
+	  cmake --build $(BUILD_DIR) --target extensions -j $(JOBS)
 
 # Everything under AddressSanitizer and UndefinedBehaviorSanitizer first,
 # in its own build tree, then the plain build, whose summary ends the run.
@@ -47,7 +50,7 @@ test:
 
 # Only what the demo uses: the two extensions.
 demo: extensions
-	octave-cli --norc --no-history --no-window-system --path toolbox examples/floatmap_demo.m
+	@octave-cli --norc --no-history --no-window-system --path toolbox examples/floatmap_demo.m
 
 # The conversion against memcpy, then both extensions against raw I/O and
 # Octave's own save -binary and load, then one line: how many goals were

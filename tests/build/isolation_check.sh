@@ -21,7 +21,7 @@ wait "$second" || { echo "second of two side-by-side runs failed:"; tail -30 "$l
 echo "two runs side by side: both passed"
 
 if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null 2>&1; then
-  echo "skipped: the run as another user needs root and setpriv"
+  echo "skipped: the run as another user needs root and setpriv (util-linux); run make test as root to include it"
   exit 77
 fi
 # A folder of that user's own, holding a copy of the program, as its
@@ -33,7 +33,7 @@ cp "$bin" "$other/unit_tests"
 chmod 755 "$logs" "$other/unit_tests"
 chown 65534:65534 "$other"
 if ! setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$other/unit_tests"; then
-  echo "skipped: uid 65534 cannot reach $logs (a folder above it is closed to other users)"
+  echo "skipped: uid 65534 cannot reach $logs (a folder above it is closed to other users); set TMPDIR to a folder that others may enter (mode 0755) to include it"
   exit 77
 fi
 if TMPDIR=$other setpriv --reuid=65534 --regid=65534 --clear-groups \

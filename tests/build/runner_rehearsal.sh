@@ -23,7 +23,7 @@ done
 as_user=
 if [ "$(id -u)" -eq 0 ]; then
   if ! command -v setpriv >/dev/null 2>&1; then
-    echo "skipped: as root, the run as another user needs setpriv"; exit 77
+    echo "skipped: as root, the run as another user needs setpriv (util-linux); install it to include this test"; exit 77
   fi
   chmod 755 "$work"
   chown -R 65534:65534 "$work/src" "$work/home" "$work/tmp"

@@ -7,11 +7,11 @@
 # Usage: on_ramfs.sh COMMAND ARGS...
 set -u
 if [ "$(id -u)" != 0 ]; then
-  echo "skipped: mounting a ramfs needs root"
+  echo "skipped: mounting a ramfs needs root; run make test as root to include it"
   exit 77
 fi
 if ! command -v unshare >/dev/null 2>&1; then
-  echo "skipped: no unshare to make a private mount namespace"
+  echo "skipped: no unshare (util-linux) to make a private mount namespace; install it to include this test"
   exit 77
 fi
 folder="${TMPDIR:-/tmp}/ramfs.$$"
@@ -25,6 +25,6 @@ unshare --mount --propagation private sh -c '
 status=$?
 rmdir "$folder"
 if [ "$status" -eq 77 ]; then
-  echo "skipped: a ramfs could not be mounted here (a container without CAP_SYS_ADMIN?)"
+  echo "skipped: a ramfs could not be mounted here (a container without CAP_SYS_ADMIN?); run on a machine, or a container with that capability, to include it"
 fi
 exit "$status"

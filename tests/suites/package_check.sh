@@ -44,6 +44,7 @@ CXXFLAGS="-g -O2 -std=gnu++14" run_octave "
   assert (! isempty (strfind (help ('floatmap'), 'rastload')), 'help floatmap');
   verbose = evalc ('pkg describe -verbose floatmap');
   assert (! isempty (strfind (verbose, 'rastsave')), verbose);
+  assert (! isempty (strfind (verbose, 'floatmap_preview')), verbose);
   tested = evalc ('pkg test floatmap');
   disp (tested);
   assert (! isempty (regexp (tested, 'PASS\s+6')), 'pkg test did not pass 6 tests');

@@ -1,5 +1,5 @@
 function skip_part(what, reason)
   % Says that part of a suite is skipped here, and why, and lets the
   % suite go on.
-  fprintf('skipped: %s: %s\n', what, reason);
+  fprintf('skipped part: %s: %s\n', what, reason);
 end

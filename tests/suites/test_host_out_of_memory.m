@@ -26,7 +26,7 @@ function test_host_out_of_memory()
   [status, df] = system(sprintf('df -Pk ''%s'' | tail -n 1', fileparts(big)));
   free_kib = sscanf(df, '%*s %*d %*d %d');
   if (status ~= 0 || isempty(free_kib) || free_kib < 1.3e6)
-    skip_suite(sprintf('needs 1.3 GB free beside %s', big));
+    skip_suite(sprintf('needs 1.3 GB free beside %s; free it, or set TMPDIR to a roomier folder', big));
   end
   fid = fopen(big, 'wb');
   fprintf(fid, 'PF\n%d\n%d\n-1.000000\n', w, h);

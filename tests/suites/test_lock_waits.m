@@ -20,7 +20,7 @@ function test_lock_waits()
     end
   end
   if isempty(python)
-    skip_suite('needs python3, which runs the program that holds the lock');
+    skip_suite('needs python3, which runs the program that holds the lock; install it to include this suite');
   end
   here = fileparts(mfilename('fullpath'));
   holder = sprintf('%s ''%s''', python, fullfile(here, 'lock_holder.py'));

@@ -12,12 +12,12 @@ function test_other_programs()
   % sanitizer runtimes that the sanitizer suites preload into Octave.
   python = 'env -u LD_PRELOAD /usr/bin/python3';
   if ~exist('/usr/bin/python3', 'file')
-    skip_suite('needs /usr/bin/python3 with OpenCV and numpy');
+    skip_suite('needs /usr/bin/python3 with OpenCV and numpy; install Debian''s python3-opencv to include it');
   end
   [status, out] = system([python ' -c "import cv2, numpy" 2>&1']);
   if status ~= 0
     said = strsplit(strtrim(out), sprintf('\n'));
-    skip_suite(['needs OpenCV and numpy in /usr/bin/python3, which says: ' said{end}]);
+    skip_suite(['needs OpenCV and numpy in /usr/bin/python3 (Debian''s python3-opencv), which says: ' said{end}]);
   end
   img = rand(37, 53, 3, 'single') * 1e3;
   ours = scratch_file('opencv.pfm');
