@@ -52,17 +52,21 @@ test:
 demo: extensions
 	@octave-cli --norc --no-history --no-window-system --path toolbox examples/floatmap_demo.m
 
-# The conversion against memcpy, then both extensions against raw I/O and
-# Octave's own save -binary and load, then one line: how many goals were
-# met. About 40 lines; BENCH_VERBOSE=1 adds every row and run. Every
-# ratio is a median of interleaved runs with its spread, and a goal that
-# misses only within that spread counts as noise. STRICT=1 makes a goal
-# missed beyond the noise fail the target; otherwise it never fails on a
-# goal. BENCH_RUNS sets the interleaved runs of the Octave part. Small
-# images are timed against the extensions as they were at BENCH_BEFORE.
+# The README's promises: both extensions against raw I/O and Octave's own
+# save -binary and load, with numpy's and OpenCV's times beside ours;
+# about 25 lines, whose last is the verdict. BENCH_VERBOSE=1 adds every
+# row and run. Every ratio is a median of interleaved runs with its
+# spread, and a promise missed only within that spread is noise, which
+# a run on an idle machine settles. STRICT=1 makes a promise missed
+# beyond the noise fail the target; otherwise it never fails on one.
+# BENCH_RUNS sets the interleaved runs. BENCH_AIMS=1 adds the project's
+# own aims for developers: the conversion against memcpy, stricter
+# ratios, and small images against the extensions as they were at
+# BENCH_BEFORE.
 BENCH_RUNS ?= 5
 BENCH_BEFORE ?= 6bc95b4
 BENCH_VERBOSE ?= 0
+BENCH_AIMS ?= 0
 ifeq ($(BENCH_BEFORE),6bc95b4)
 before_name = the extensions at 6bc95b4, the last commit before the strip buffer
 else
@@ -71,19 +75,22 @@ endif
 bench_goals = $(BUILD_DIR)/bench/goals.txt
 bench_flag_1 = --verbose
 bench_verbose_m_1 = true
+bench_aims_m_1 = true
 bench:
 	@sh scripts/install-deps.sh bench
 	@sh scripts/step.sh "configure $(BUILD_DIR)" $(BUILD_DIR)/configure.log \
 	  $(configure) $(CMAKE_FLAGS)
 	@sh scripts/step.sh "build $(BUILD_DIR) and the benchmarks" $(BUILD_DIR)/build.log \
 	  cmake --build $(BUILD_DIR) --target all conversion_bench bench_floors -j $(JOBS)
-	@sh scripts/step.sh "build $(before_name)" $(BUILD_DIR)/bench/before.log \
-	  sh bench/build_before.sh $(BUILD_DIR)/bench $(BENCH_BEFORE)
-	@rm -f $(bench_goals)
-	@$(BUILD_DIR)/conversion_bench $(bench_flag_$(BENCH_VERBOSE)) --goals=$(bench_goals)
+	@mkdir -p $(BUILD_DIR)/bench && rm -f $(bench_goals)
+	@if [ "$(BENCH_AIMS)" = 1 ]; then \
+	  sh scripts/step.sh "build $(before_name)" $(BUILD_DIR)/bench/before.log \
+	    sh bench/build_before.sh $(BUILD_DIR)/bench $(BENCH_BEFORE) && \
+	  $(BUILD_DIR)/conversion_bench $(bench_flag_$(BENCH_VERBOSE)) --goals=$(bench_goals); \
+	fi
 	@octave-cli --norc --no-history --no-window-system --path toolbox \
 	  --path $(BUILD_DIR)/bench --path bench \
-	  --eval "bench_io($(BENCH_RUNS), $(or $(bench_verbose_m_$(BENCH_VERBOSE)),false), '$(bench_goals)', '$(before_name)')"
+	  --eval "bench_io($(BENCH_RUNS), $(or $(bench_verbose_m_$(BENCH_VERBOSE)),false), '$(bench_goals)', '$(before_name)', $(or $(bench_aims_m_$(BENCH_AIMS)),false))"
 	@STRICT=$(STRICT) sh bench/verdict.sh $(bench_goals)
 
 # libFuzzer with ASan and UBSan over the load path, for FUZZ_SECONDS; any

@@ -1,12 +1,15 @@
-function bench_io (runs, verbose, goals_file, before)
+function bench_io (runs, verbose, goals_file, before, aims)
   % Times rastsave and rastload against their floors and Octave's own
   % save -binary and load, interleaved run by run in this one process,
-  % and prints a row per image, then one line per goal. Every ratio is
-  % the median of the runs' own ratios, shown with its spread (half the
-  % range between the lowest and highest run); a goal whose median misses
-  % but whose best run meets it is within noise. Each goal's verdict is
-  % appended to goals_file for make bench's closing count. before names
-  % the extensions that small images are timed against.
+  % and prints a row per image; then numpy's and OpenCV's times on the
+  % same image, where they can run; then one line per goal. The goals are
+  % the README's promises, and with aims (make bench BENCH_AIMS=1) the
+  % project's own stricter aims too, with small images timed against the
+  % extensions that before names. Every ratio is the median of the runs'
+  % own ratios, shown with its spread (half the range between the lowest
+  % and highest run); a goal whose median misses but whose best run meets
+  % it is within noise. Each goal's verdict is appended to goals_file for
+  % make bench's closing verdict.
   if nargin < 1 || isempty (runs)
     runs = 5;
   end
@@ -18,6 +21,9 @@ function bench_io (runs, verbose, goals_file, before)
   end
   if nargin < 4
     before = 'the extensions from before';
+  end
+  if nargin < 5
+    aims = false;
   end
   % On tmpfs where there is one, so that the disk's writeback does not
   % swamp what is measured: the cost of our calls over the same I/O.
@@ -78,17 +84,31 @@ function bench_io (runs, verbose, goals_file, before)
     % process reused memory already resident, which counts as nothing.
     rows(end + 1, :) = {label, ratios{1}, ratios{2}, ratios{3}, ratios{4}, ...
                         max(0, load_mib - image_mib)};
+    if i == 1
+      first = struct ('label', label, 'ms', 1e3 * median (t), 'h', h, 'w', w);
+    end
     clear img;
   end
-  goals(end + 1, :) = judge ('save <= 1.2 x raw write', rows(:, [1 2]), 1.2);
-  goals(end + 1, :) = judge ('save <= 1.35 x save -binary', rows(:, [1 3]), 1.35);
-  goals(end + 1, :) = judge ('load <= 1.15 x raw read', rows(:, [1 4]), 1.15);
-  goals(end + 1, :) = judge ('load <= 1.2 x load', rows(:, [1 5]), 1.2);
-  goals(end + 1, :) = judge ('load peak <= image + 16 MiB (MiB beside)', rows(:, [1 6]), 16);
+  % The README's promises, each as its Performance section states it.
+  goals(end + 1, :) = judge ('promise: save <= 1.5 x raw write', rows(:, [1 2]), 1.5, 'promise');
+  goals(end + 1, :) = judge ('promise: save <= 1.5 x save -binary', rows(:, [1 3]), 1.5, 'promise');
+  goals(end + 1, :) = judge ('promise: load <= 1.3 x raw read', rows(:, [1 4]), 1.3, 'promise');
+  goals(end + 1, :) = judge ('promise: load <= 1.4 x load', rows(:, [1 5]), 1.4, 'promise');
+  goals(end + 1, :) = judge ('promise: load peak <= image + 16 MiB (MiB beside)', rows(:, [1 6]), 16, 'promise');
+  if aims
+    goals(end + 1, :) = judge ('aim: save <= 1.2 x raw write', rows(:, [1 2]), 1.2, 'aim');
+    goals(end + 1, :) = judge ('aim: save <= 1.35 x save -binary', rows(:, [1 3]), 1.35, 'aim');
+    goals(end + 1, :) = judge ('aim: load <= 1.15 x raw read', rows(:, [1 4]), 1.15, 'aim');
+    goals(end + 1, :) = judge ('aim: load <= 1.2 x load', rows(:, [1 5]), 1.2, 'aim');
+  end
+
+  other_programs (folder, first, runs);
 
   % Small images, per call, against the extensions from before (built by
   % make bench from the project's history).
-  if exist ('rastsave_before', 'file') == 3
+  if ~aims
+    % Only the project's aims compare with the extensions from before.
+  elseif exist ('rastsave_before', 'file') == 3
     small = [1080 1920 20; 480 640 50; 1 1 500];
     fprintf ('small images, single: us a call, medians of %d interleaved batches, against %s\n', ...
              runs, before);
@@ -121,8 +141,8 @@ function bench_io (runs, verbose, goals_file, before)
       rows(end + 1, :) = {label, t(:, 1) ./ t(:, 2), t(:, 3) ./ t(:, 4)};
     end
     % No slower: within 1.1 x, the run-to-run noise of calls this short.
-    goals(end + 1, :) = judge ('small saves no slower than before (1.1 x)', rows(:, [1 2]), 1.1);
-    goals(end + 1, :) = judge ('small loads no slower than before (1.1 x)', rows(:, [1 3]), 1.1);
+    goals(end + 1, :) = judge ('aim: small saves no slower than before (1.1 x)', rows(:, [1 2]), 1.1, 'aim');
+    goals(end + 1, :) = judge ('aim: small loads no slower than before (1.1 x)', rows(:, [1 3]), 1.1, 'aim');
     % A load of a file written within the file clock's current tick waits
     % for the tick to pass, once, so that a write during the read shows.
     img = rand (1, 1, 3, 'single');
@@ -144,17 +164,63 @@ function bench_io (runs, verbose, goals_file, before)
   if ~isempty (goals_file)
     fid = fopen (goals_file, 'a');
     for i = 1:size (goals, 1)
-      fprintf (fid, '%s\t%s\n', goals{i, 1}, goals{i, 3});
+      fprintf (fid, '%s\t%s\t%s\n', goals{i, 1}, goals{i, 4}, goals{i, 3});
     end
     fclose (fid);
+  end
+end
+
+% The programs a user might pick instead, on the first image and in the
+% same folder: Octave's own save -binary and load (timed above), numpy's
+% tofile and fromfile, and OpenCV's imwrite and imread of a PFM file,
+% through Debian's Python (python3-opencv), else the first python3.
+function other_programs (folder, first, runs)
+  script = fullfile (fileparts (mfilename ('fullpath')), 'other_programs.py');
+  python = '/usr/bin/python3';
+  if ~exist (python, 'file')
+    python = 'python3';
+  end
+  [status, out] = system (sprintf ('env -u LD_PRELOAD %s ''%s'' ''%s'' %d %d %d 2>&1', ...
+                                   python, script, folder, first.h, first.w, runs));
+  fprintf ('the programs a user might pick instead, %s single: medians of %d runs, ms\n', ...
+           first.label, runs);
+  fprintf ('  %-36s %8s %8s %10s %10s\n', '', 'write', 'read', 'ours/it w', 'ours/it r');
+  ours = first.ms([1 4]);
+  fprintf ('  %-36s %8.1f %8.1f\n', 'ours: rastsave, rastload', ours(1), ours(2));
+  shown = {'Octave: save -binary, load', first.ms(3), first.ms(6)};
+  missing = {};
+  if status ~= 0
+    missing{end + 1} = sprintf ('numpy and OpenCV (%s: %s)', python, strtrim (out));
+  else
+    for line = strsplit (strtrim (out), sprintf ('\n'))
+      words = strsplit (line{1}, ' ');
+      if strcmp (words{1}, 'missing')
+        missing{end + 1} = strjoin (words(2:end), ' ');
+      elseif strcmp (words{1}, 'numpy')
+        shown(end + 1, :) = {'numpy: tofile, fromfile (raw floats)', ...
+                             str2double(words{2}), str2double(words{3})};
+      elseif strcmp (words{1}, 'OpenCV')
+        shown(end + 1, :) = {'OpenCV: imwrite, imread (PFM)', ...
+                             str2double(words{2}), str2double(words{3})};
+      end
+    end
+  end
+  for i = 1:size (shown, 1)
+    fprintf ('  %-36s %8.1f %8.1f %10.2f %10.2f\n', shown{i, 1}, shown{i, 2}, ...
+             shown{i, 3}, ours(1) / shown{i, 2}, ours(2) / shown{i, 3});
+  end
+  fprintf ('  (Octave zero-fills the arrays it makes, rastload''s and load''s among them; numpy''s fromfile does not)\n');
+  if ~isempty (missing)
+    fprintf ('  not timed here: %s\n', strjoin (missing, '; '));
   end
 end
 
 % A goal over the rows {label, values}: the values are the runs' ratios
 % (or one number); met when every row's median is within the limit,
 % missed when a row is beyond it even at its best, else within noise.
-% Gives {verdict, the line to print, the goal's name}.
-function goal = judge (name, rows, limit)
+% Gives {verdict, the line to print, the goal's name, its kind: promise
+% or aim}.
+function goal = judge (name, rows, limit, kind)
   worst = 1;
   missed = false;
   noisy = false;
@@ -179,7 +245,7 @@ function goal = judge (name, rows, limit)
   else
     shown = sprintf ('%.1f', values);
   end
-  goal = {verdict, sprintf('%-44s worst %s at %s', name, shown, rows{worst, 1}), name};
+  goal = {verdict, sprintf('%-50s worst %s at %s', name, shown, rows{worst, 1}), name, kind};
 end
 
 % A median and half the range of the runs around it: 1.10±.04.

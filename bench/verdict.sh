@@ -1,21 +1,41 @@
 #!/bin/sh
-# make bench's closing line: how many of the goals in FILE (lines of
-# "verdict<TAB>goal" that the benchmarks appended) were met, and what to
-# make of the rest. With STRICT=1 it exits 1 on a goal missed beyond the
-# run-to-run noise; otherwise 0, so that make bench is never a test.
+# make bench's closing lines from FILE, whose lines the benchmarks
+# appended: "verdict<TAB>kind<TAB>goal" (kind: promise, a promise the
+# README makes, or aim, the project's own; a line of two fields is an
+# aim). The aims, when any were measured, come first in one line; the
+# last line is the verdict on the promises: all hold; or those missed
+# only within the run-to-run noise, which a run on an idle machine
+# settles; or those missed beyond it, which on an idle machine are a
+# fault worth reporting. With STRICT=1 a promise missed beyond the noise
+# makes it exit 1; otherwise 0, so that make bench is never a test.
 # Usage: verdict.sh FILE
 set -u
 file=$1
-total=$(wc -l < "$file")
-met=$(grep -c '^met	' "$file")
-noise=$(grep -c '^noise	' "$file")
-missed=$(grep -c '^MISSED	' "$file")
-line="make bench: $met of $total goals met"
-[ "$noise" -gt 0 ] && line="$line, $noise within noise (run again on an idle machine)"
-[ "$missed" -gt 0 ] && line="$line, $missed MISSED beyond the noise"
-echo "$line"
-if [ "$missed" -gt 0 ]; then
-  grep '^MISSED	' "$file" | sed 's/^MISSED	/  missed: /'
+# kind, verdict and name of each goal, tab-separated.
+goals=$(awk -F '\t' 'NF == 3 { print $2 "\t" $1 "\t" $3 } NF == 2 { print "aim\t" $1 "\t" $2 }' "$file")
+names() {  # the names of the goals of kind $1 with verdict $2, joined
+  printf '%s\n' "$goals" | awk -F '\t' -v k="$1" -v v="$2" \
+    '$1 == k && $2 == v { printf "%s%s", (n++ ? "; " : ""), $3 }'
+}
+count() { printf '%s\n' "$goals" | awk -F '\t' -v k="$1" -v v="$2" '$1 == k && (v == "" || $2 == v)' | wc -l; }
+aims=$(count aim "")
+if [ "$aims" -gt 0 ]; then
+  line="aims (BENCH_AIMS=1): $(count aim met) of $aims met"
+  [ "$(count aim noise)" -gt 0 ] && line="$line; within the noise: $(names aim noise)"
+  [ "$(count aim MISSED)" -gt 0 ] && line="$line; missed: $(names aim MISSED)"
+  echo "$line"
+fi
+promises=$(count promise "")
+missed=$(count promise MISSED)
+noise=$(count promise noise)
+if [ "$promises" -eq 0 ]; then
+  echo "make bench: no promise was measured"; exit 1
+elif [ "$missed" -gt 0 ]; then
+  echo "make bench: MISSED beyond the noise: $(names promise MISSED) (on an idle machine, a fault worth reporting)"
   [ "${STRICT:-0}" = 1 ] && exit 1
+elif [ "$noise" -gt 0 ]; then
+  echo "make bench: missed within the noise: $(names promise noise); run again on an idle machine"
+else
+  echo "make bench: every promise of the README holds ($promises of $promises)"
 fi
 exit 0
