@@ -3,6 +3,10 @@
 # tests' C++ sources. With --check, changes nothing and fails if any file
 # is not as clang-format would leave it.
 set -u
+case "${1:-}" in
+  "" | --check) ;;
+  *) echo "usage: format.sh [--check]" >&2; exit 2 ;;
+esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 files=$(ls floatmap/*.h floatmap/*.cpp host/*.h save/*.cpp load/*.cpp \

@@ -4,6 +4,9 @@
 # of its log. VERBOSE=1 prints everything as it comes instead.
 # Usage: step.sh NAME LOG COMMAND ARGS...
 set -u
+if [ "$#" -lt 3 ]; then
+  echo "usage: step.sh NAME LOG COMMAND ARGS..." >&2; exit 2
+fi
 name=$1
 log=$2
 shift 2
