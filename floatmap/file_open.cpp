@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -164,11 +163,10 @@ bool empty_file(std::FILE* file) { return ftruncate(fileno(file), 0) == 0; }
 
 // How long a save waits for loads: the floor, or a slow read of the
 // whole file, whichever is longer.
-std::chrono::milliseconds save_wait_for(std::uint64_t bytes) {
+std::int64_t save_wait_ms(std::uint64_t bytes) {
   const double read_ms = bytes / slow_read_bytes_per_second * 1000;
-  return std::chrono::milliseconds(read_ms > save_lock_floor_ms
-                                       ? static_cast<long long>(read_ms)
-                                       : save_lock_floor_ms);
+  return read_ms > save_lock_floor_ms ? static_cast<std::int64_t>(read_ms)
+                                      : save_lock_floor_ms;
 }
 
 }  // namespace
@@ -203,6 +201,10 @@ void pause_between_tries(const wait_hook& hook) {
   Sleep(lock_retry_ms);
   if (hook.pause != nullptr) hook.pause(hook.context);
 }
+
+std::int64_t monotonic_ms() {
+  return static_cast<std::int64_t>(GetTickCount64());
+}
 #else
 lock_try try_lock_file(std::FILE* file, file_lock kind) {
   const int operation = kind == file_lock::exclusive ? LOCK_EX : LOCK_SH;
@@ -227,6 +229,12 @@ void pause_between_tries(const wait_hook& hook) {
   nanosleep(&pause, nullptr);
   if (hook.pause != nullptr) hook.pause(hook.context);
 }
+
+std::int64_t monotonic_ms() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 #endif
 
 // Tried at once, then after each pause, opened afresh each time: the
@@ -235,7 +243,7 @@ void pause_between_tries(const wait_hook& hook) {
 std::FILE* open_for_writing(const char* path, const wait_hook& hook) {
   native_path native;
   if (!to_native(path, &native)) return nullptr;
-  const auto start = std::chrono::steady_clock::now();
+  const std::int64_t start = monotonic_ms();
   for (;;) {
     std::FILE* file = open_writing(native);
     if (file == nullptr) return nullptr;
@@ -246,9 +254,9 @@ std::FILE* open_for_writing(const char* path, const wait_hook& hook) {
       std::fclose(file);
       return nullptr;
     }
-    const auto wait = save_wait_for(size_of(file));
+    const std::int64_t wait = save_wait_ms(size_of(file));
     std::fclose(file);
-    if (std::chrono::steady_clock::now() - start >= wait) return nullptr;
+    if (monotonic_ms() - start >= wait) return nullptr;
     pause_between_tries(hook);
   }
 }

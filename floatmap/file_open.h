@@ -3,6 +3,7 @@
 #ifndef FLOATMAP_FILE_OPEN_H
 #define FLOATMAP_FILE_OPEN_H
 
+#include <cstdint>
 #include <cstdio>
 
 // Whole-file locks, by which our saves and loads of one file exclude each
@@ -52,6 +53,10 @@ lock_try try_lock_file(std::FILE* file, file_lock kind);
 void unlock_file(std::FILE* file);
 // The pause between two tries, then the hook.
 void pause_between_tries(const wait_hook& hook);
+// Milliseconds of a clock that only moves forward, for the waits: from
+// the system's own call, not std::chrono, whose steady clock libstdc++
+// exports only under a version (GLIBCXX_3.4.19) above the base ones.
+std::int64_t monotonic_ms();
 // Whether the open file is a regular file, which alone is ever locked.
 bool is_regular_file(std::FILE* file);
 

@@ -13,8 +13,6 @@
 
 #include <sys/types.h>
 
-#include <chrono>
-
 #if defined(_WIN32)
 #include <io.h>
 #include <windows.h>
@@ -139,9 +137,8 @@ enum class read_open {
 // until load_lock_quiet_ms pass with none, or load_lock_total_ms in all.
 read_open open_locked(const char* path, stream_buffer* buffer,
                       const wait_hook& hook, std::FILE** opened) {
-  using clock = std::chrono::steady_clock;
-  const auto start = clock::now();
-  auto last_change = start;
+  const std::int64_t start = monotonic_ms();
+  std::int64_t last_change = start;
   file_stamp last{};
   bool stamped = false;
   for (;;) {
@@ -156,14 +153,14 @@ read_open open_locked(const char* path, stream_buffer* buffer,
     const bool moved =
         !stamp_of(file, &now) || !stamped || !same_stamp(now, last);
     std::fclose(file);
-    const auto at = clock::now();
+    const std::int64_t at = monotonic_ms();
     if (moved) {
       last = now;
       stamped = true;
       last_change = at;
     }
-    if (at - last_change >= std::chrono::milliseconds(load_lock_quiet_ms) ||
-        at - start >= std::chrono::milliseconds(load_lock_total_ms)) {
+    if (at - last_change >= load_lock_quiet_ms ||
+        at - start >= load_lock_total_ms) {
       return read_open::locked_out;
     }
     pause_between_tries(hook);
