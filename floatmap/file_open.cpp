@@ -202,8 +202,14 @@ void pause_between_tries(const wait_hook& hook) {
   if (hook.pause != nullptr) hook.pause(hook.context);
 }
 
-std::int64_t monotonic_ms() {
-  return static_cast<std::int64_t>(GetTickCount64());
+std::int64_t monotonic_ns() {
+  LARGE_INTEGER count;
+  LARGE_INTEGER frequency;
+  QueryPerformanceCounter(&count);
+  QueryPerformanceFrequency(&frequency);
+  const std::int64_t per_s = 1000000000;
+  return count.QuadPart / frequency.QuadPart * per_s +
+         count.QuadPart % frequency.QuadPart * per_s / frequency.QuadPart;
 }
 #else
 lock_try try_lock_file(std::FILE* file, file_lock kind) {
@@ -230,10 +236,10 @@ void pause_between_tries(const wait_hook& hook) {
   if (hook.pause != nullptr) hook.pause(hook.context);
 }
 
-std::int64_t monotonic_ms() {
+std::int64_t monotonic_ns() {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 #endif
 
@@ -243,7 +249,7 @@ std::int64_t monotonic_ms() {
 std::FILE* open_for_writing(const char* path, const wait_hook& hook) {
   native_path native;
   if (!to_native(path, &native)) return nullptr;
-  const std::int64_t start = monotonic_ms();
+  const std::int64_t start = monotonic_ns();
   for (;;) {
     std::FILE* file = open_writing(native);
     if (file == nullptr) return nullptr;
@@ -254,9 +260,9 @@ std::FILE* open_for_writing(const char* path, const wait_hook& hook) {
       std::fclose(file);
       return nullptr;
     }
-    const std::int64_t wait = save_wait_ms(size_of(file));
+    const std::int64_t wait = save_wait_ms(size_of(file)) * ns_per_ms;
     std::fclose(file);
-    if (monotonic_ms() - start >= wait) return nullptr;
+    if (monotonic_ns() - start >= wait) return nullptr;
     pause_between_tries(hook);
   }
 }

@@ -53,10 +53,13 @@ lock_try try_lock_file(std::FILE* file, file_lock kind);
 void unlock_file(std::FILE* file);
 // The pause between two tries, then the hook.
 void pause_between_tries(const wait_hook& hook);
-// Milliseconds of a clock that only moves forward, for the waits: from
-// the system's own call, not std::chrono, whose steady clock libstdc++
-// exports only under a version (GLIBCXX_3.4.19) above the base ones.
-std::int64_t monotonic_ms();
+// Nanoseconds of a clock that only moves forward, for the waits, whole
+// (a wait measured in truncated milliseconds could end a fraction of one
+// early): from the system's own call, not std::chrono, whose steady clock
+// libstdc++ exports only under a version (GLIBCXX_3.4.19) above the base
+// ones.
+std::int64_t monotonic_ns();
+constexpr std::int64_t ns_per_ms = 1000000;
 // Whether the open file is a regular file, which alone is ever locked.
 bool is_regular_file(std::FILE* file);
 

@@ -137,7 +137,7 @@ enum class read_open {
 // until load_lock_quiet_ms pass with none, or load_lock_total_ms in all.
 read_open open_locked(const char* path, stream_buffer* buffer,
                       const wait_hook& hook, std::FILE** opened) {
-  const std::int64_t start = monotonic_ms();
+  const std::int64_t start = monotonic_ns();
   std::int64_t last_change = start;
   file_stamp last{};
   bool stamped = false;
@@ -153,14 +153,14 @@ read_open open_locked(const char* path, stream_buffer* buffer,
     const bool moved =
         !stamp_of(file, &now) || !stamped || !same_stamp(now, last);
     std::fclose(file);
-    const std::int64_t at = monotonic_ms();
+    const std::int64_t at = monotonic_ns();
     if (moved) {
       last = now;
       stamped = true;
       last_change = at;
     }
-    if (at - last_change >= load_lock_quiet_ms ||
-        at - start >= load_lock_total_ms) {
+    if (at - last_change >= load_lock_quiet_ms * ns_per_ms ||
+        at - start >= load_lock_total_ms * ns_per_ms) {
       return read_open::locked_out;
     }
     pause_between_tries(hook);
