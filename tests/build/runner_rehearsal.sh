@@ -52,5 +52,5 @@ if [ "$status" -ne 0 ] || [ $((ok + skipped)) -ne "$suites" ]; then
 fi
 # Indented, so that make test's list of its own skips does not take these
 # for the rehearsal's.
-grep -E '^test_[a-z_]+: skipped: ' "$log" | sed 's/^/  as a runner, /' 
+grep -E '^test_[a-z_]+: skipped: ' "$log" | sed 's/^/  as a runner, /'
 echo "runner rehearsal: $ok suites ok, $skipped skipped with their reasons, of $suites"
