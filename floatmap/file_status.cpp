@@ -39,7 +39,7 @@ bool status_from(int dirfd, const char* path, int flags, file_status* status) {
   return true;
 }
 #else
-void status_from(const struct stat& s, file_status* status) {
+bool status_from(const struct stat& s, file_status* status) {
 #if defined(__APPLE__)
   const struct timespec modified = s.st_mtimespec;
 #else
@@ -51,31 +51,30 @@ void status_from(const struct stat& s, file_status* status) {
                         static_cast<std::uint64_t>(s.st_size),
                         static_cast<std::int64_t>(modified.tv_sec),
                         static_cast<std::int64_t>(modified.tv_nsec)};
+  return true;
 }
 #endif
 
 }  // namespace
 
-bool status_of_path(const char* path, file_status* status) {
 #if defined(__linux__)
+bool status_of_path(const char* path, file_status* status) {
   return status_from(AT_FDCWD, path, 0, status);
-#else
-  struct stat s;
-  if (stat(path, &s) != 0) return false;
-  status_from(s, status);
-  return true;
-#endif
 }
 
 bool status_of_descriptor(int fd, file_status* status) {
-#if defined(__linux__)
   return status_from(fd, "", AT_EMPTY_PATH, status);
-#else
-  struct stat s;
-  if (fstat(fd, &s) != 0) return false;
-  status_from(s, status);
-  return true;
-#endif
 }
+#else
+bool status_of_path(const char* path, file_status* status) {
+  struct stat s;
+  return stat(path, &s) == 0 && status_from(s, status);
+}
+
+bool status_of_descriptor(int fd, file_status* status) {
+  struct stat s;
+  return fstat(fd, &s) == 0 && status_from(s, status);
+}
+#endif
 
 #endif  // !_WIN32
