@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "float_map_io.h"
+#include "float_map_stream.h"
 #include "strip_buffer.h"
 
 // pixel_order.cpp compiled twice more, with FLOATMAP_PORTABLE and with

@@ -32,32 +32,20 @@
 // the tile after next are prefetched. Large destinations are written
 // around the caches (stream_bytes).
 //
-// The 4 x 4 pixel blocks are transposed and interleaved whole. One block
-// function per direction, the two with the same parameters, on every
-// route (simd_route.h chooses):
-// - on x86-64, SSE2 registers, with non-temporal stores for large
-//   destinations;
-// - on ARM64, NEON registers, with vld3q/vst3q doing the three-way split
-//   and merge;
-// - everywhere else plain C++ over fixed-size arrays, which compilers turn
-//   into vector code of their own. FLOATMAP_PORTABLE selects it on x86
-//   and ARM64 too, so that it can be measured and tested there.
-// Ragged tile edges take a sample-at-a-time loop.
+// The 4 x 4 pixel blocks are transposed and interleaved whole, by one
+// block function per direction from the route's kernel file
+// (pixel_blocks.h); this driver is the same on every route. Ragged tile
+// edges take a sample-at-a-time loop.
 #include "pixel_order.h"
 
-#include <cfloat>
 #include <cstdint>
-#include <cstring>
 
-#include "simd_route.h"
-
-#if defined(FLOATMAP_SSE2)
-#include <emmintrin.h>
-#elif defined(FLOATMAP_NEON)
-#include <arm_neon.h>
-#endif
+#include "pixel_blocks.h"
+#include "sample_types.h"
 
 namespace {
+
+using namespace pixel_blocks;
 
 // local's shape: plane k, column j, row i at k * tile_plane + j * tile_rows
 // + i. Measured best of 8 to 256 on each side at 1080p to 8192 x 8192,
@@ -66,216 +54,25 @@ constexpr std::size_t tile_rows = 64;
 constexpr std::size_t tile_cols = 32;
 constexpr std::size_t tile_plane = tile_rows * tile_cols;
 
-// Copies one sample as a float. A round trip must give back every bit,
-// and through an x87 register (32-bit x86 without SSE) a signalling NaN
-// would come out quieted, so there a float is copied as its bits. Where
-// floats are evaluated in their own registers (SSE, NEON) a plain copy is
-// exact too, and compilers keep it in vector registers.
-template <typename T>
-inline void put(float* out, const T* in) {
-  *out = static_cast<float>(*in);
-}
-#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
-inline void put(float* out, const float* in) { *out = *in; }
-#else
-inline void put(float* out, const float* in) {
-  std::memcpy(out, in, sizeof *out);
-}
-#endif
-
 // n samples from in to out, as floats; n is tile_rows for a whole tile,
 // which lets the compiler unroll and vectorise the copy.
 template <typename T>
 inline void copy_run(float* out, const T* in, std::size_t n) {
   if (n == tile_rows) {
-    for (std::size_t i = 0; i < tile_rows; ++i) put(out + i, in + i);
+    for (std::size_t i = 0; i < tile_rows; ++i) copy_sample(out + i, in + i);
   } else {
-    for (std::size_t i = 0; i < n; ++i) put(out + i, in + i);
+    for (std::size_t i = 0; i < n; ++i) copy_sample(out + i, in + i);
   }
 }
-
-// The 4 x 4 block functions, one per direction and route:
-// - interleave_block writes pixels (i .. i + 3, j .. j + 3) as four
-//   interleaved runs of twelve floats, out_stride floats apart, from
-//   planar samples: in points at sample (i, j) of plane 0, columns col
-//   floats apart, planes plane floats apart.
-// - deinterleave_block is its reverse: from four runs, in_stride apart,
-//   into planar samples at out.
-// The four runs are a 4 x 12 matrix whose column 3 * j + k is the planar
-// vector of rows i .. i + 3 in column j of plane k. So four such vectors
-// in that order, transposed as a 4 x 4 block, are the next four floats of
-// each run: on SSE2 three transposes move a whole block, with no shuffle
-// for the three-way interleave (24 shuffles, where transposing each plane
-// and then interleaving took 60). Sample c of a run comes from plane
-// c % 3 of column c / 3.
-// With stream set, interleave_block writes its runs with non-temporal
-// stores, which need out and out_stride to keep every run on a 16-byte
-// boundary.
-
-#if defined(FLOATMAP_SSE2)
-
-template <bool stream = false>
-inline void interleave_block(float* out, std::size_t out_stride,
-                             const float* in, std::size_t col,
-                             std::size_t plane) {
-  for (std::size_t g = 0; g < 3; ++g) {
-    __m128 v[4];
-    for (std::size_t m = 0; m < 4; ++m) {
-      const std::size_t c = 4 * g + m;
-      v[m] = _mm_loadu_ps(in + c % 3 * plane + c / 3 * col);
-    }
-    _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]);
-    for (std::size_t q = 0; q < 4; ++q) {
-      if (stream) {
-        _mm_stream_ps(out + q * out_stride + 4 * g, v[q]);
-      } else {
-        _mm_storeu_ps(out + q * out_stride + 4 * g, v[q]);
-      }
-    }
-  }
-}
-
-inline void deinterleave_block(const float* in, std::size_t in_stride,
-                               float* out, std::size_t col, std::size_t plane) {
-  for (std::size_t g = 0; g < 3; ++g) {
-    __m128 v[4];
-    for (std::size_t q = 0; q < 4; ++q) {
-      v[q] = _mm_loadu_ps(in + q * in_stride + 4 * g);
-    }
-    _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]);
-    for (std::size_t m = 0; m < 4; ++m) {
-      const std::size_t c = 4 * g + m;
-      _mm_storeu_ps(out + c % 3 * plane + c / 3 * col, v[m]);
-    }
-  }
-}
-
-#elif defined(FLOATMAP_NEON)
-
-// Transposes the 4 x 4 block held as four vectors.
-inline void transpose4(float32x4_t v[4]) {
-  const float32x4x2_t a = vtrnq_f32(v[0], v[1]);
-  const float32x4x2_t b = vtrnq_f32(v[2], v[3]);
-  v[0] = vcombine_f32(vget_low_f32(a.val[0]), vget_low_f32(b.val[0]));
-  v[1] = vcombine_f32(vget_low_f32(a.val[1]), vget_low_f32(b.val[1]));
-  v[2] = vcombine_f32(vget_high_f32(a.val[0]), vget_high_f32(b.val[0]));
-  v[3] = vcombine_f32(vget_high_f32(a.val[1]), vget_high_f32(b.val[1]));
-}
-
-// vst3q writes each row's four pixels interleaved.
-template <bool stream = false>
-inline void interleave_block(float* out, std::size_t out_stride,
-                             const float* in, std::size_t col,
-                             std::size_t plane) {
-  float32x4_t planes[3][4];
-  for (std::size_t k = 0; k < 3; ++k) {
-    for (std::size_t j = 0; j < 4; ++j)
-      planes[k][j] = vld1q_f32(in + k * plane + j * col);
-    transpose4(planes[k]);
-  }
-  for (std::size_t i = 0; i < 4; ++i) {
-    float32x4x3_t pixels;
-    pixels.val[0] = planes[0][i];
-    pixels.val[1] = planes[1][i];
-    pixels.val[2] = planes[2][i];
-    vst3q_f32(out + i * out_stride, pixels);
-  }
-}
-
-// vld3q splits each row's four pixels into their channels.
-inline void deinterleave_block(const float* in, std::size_t in_stride,
-                               float* out, std::size_t col, std::size_t plane) {
-  float32x4_t planes[3][4];
-  for (std::size_t i = 0; i < 4; ++i) {
-    const float32x4x3_t pixels = vld3q_f32(in + i * in_stride);
-    for (std::size_t k = 0; k < 3; ++k) planes[k][i] = pixels.val[k];
-  }
-  for (std::size_t k = 0; k < 3; ++k) {
-    transpose4(planes[k]);
-    for (std::size_t j = 0; j < 4; ++j)
-      vst1q_f32(out + k * plane + j * col, planes[k][j]);
-  }
-}
-
-#else  // the portable route
-
-template <bool stream = false>
-inline void interleave_block(float* out, std::size_t out_stride,
-                             const float* in, std::size_t col,
-                             std::size_t plane) {
-  float block[4][12];
-  for (std::size_t k = 0; k < 3; ++k) {
-    for (std::size_t j = 0; j < 4; ++j) {
-      const float* column = in + k * plane + j * col;
-      for (std::size_t i = 0; i < 4; ++i) put(&block[i][3 * j + k], column + i);
-    }
-  }
-  for (std::size_t i = 0; i < 4; ++i) {
-    for (std::size_t x = 0; x < 12; ++x)
-      put(out + i * out_stride + x, &block[i][x]);
-  }
-}
-
-inline void deinterleave_block(const float* in, std::size_t in_stride,
-                               float* out, std::size_t col, std::size_t plane) {
-  float block[3][4][4];  // plane, column, row
-  for (std::size_t i = 0; i < 4; ++i) {
-    for (std::size_t j = 0; j < 4; ++j) {
-      for (std::size_t k = 0; k < 3; ++k)
-        put(&block[k][j][i], in + i * in_stride + 3 * j + k);
-    }
-  }
-  for (std::size_t k = 0; k < 3; ++k) {
-    for (std::size_t j = 0; j < 4; ++j) {
-      for (std::size_t i = 0; i < 4; ++i)
-        put(out + k * plane + j * col + i, &block[k][j][i]);
-    }
-  }
-}
-
-#endif
 
 // Destinations larger than this are written around the caches (on
 // x86-64, with non-temporal stores): the strip of an interleave, the
 // image of a deinterleave. They leave the caches before anything reads
 // them again, and a store through the caches first reads each line it
 // fills from memory (docs/performance.md has the measurements). Smaller
-// ones, such as the span a save writes and then hands
-// to the file at once, stay in the caches.
+// ones, such as the span a save writes and then hands to the file at
+// once, stay in the caches.
 constexpr std::size_t stream_bytes = std::size_t{16} << 20;
-
-// FLOATMAP_NO_STREAMS turns them off, so that the benchmarks can hold
-// the portable route, which cannot express them, to the native route's
-// own work.
-#if defined(FLOATMAP_SSE2) && !defined(FLOATMAP_NO_STREAMS)
-constexpr bool can_stream = true;
-
-// n floats from in to out with non-temporal stores: single floats up to
-// out's first 16-byte boundary and after its last, four at a time
-// between, so every line is filled whole in the write-combining buffers.
-inline void stream_run(float* out, const float* in, std::size_t n) {
-  auto one = [](float* to, const float* from) {
-    _mm_stream_si32(reinterpret_cast<int*>(to),
-                    _mm_cvtsi128_si32(_mm_castps_si128(_mm_load_ss(from))));
-  };
-  std::size_t i = 0;
-  for (; i < n && (reinterpret_cast<std::uintptr_t>(out + i) & 15) != 0; ++i) {
-    one(out + i, in + i);
-  }
-  for (; i + 4 <= n; i += 4) _mm_stream_ps(out + i, _mm_loadu_ps(in + i));
-  for (; i < n; ++i) one(out + i, in + i);
-}
-
-// Orders the non-temporal stores before whatever follows the conversion.
-inline void end_streams() { _mm_sfence(); }
-#else
-// Elsewhere, or where turned off, every store goes through the caches.
-constexpr bool can_stream = false;
-inline void stream_run(float* out, const float* in, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) put(out + i, in + i);
-}
-inline void end_streams() {}
-#endif
 
 // Where a tile lies: in the image (planar side) and in the strip.
 struct tile_place {
@@ -340,18 +137,14 @@ void move_tile(const planar_view& v, float* strip, const tile_place& t) {
         float* s = strip + i * t.stride + 3 * j + k;
         float* l = v.at + k * v.plane + j * v.column + i;
         if (to_strip) {
-          put(s, l);
+          copy_sample(s, l);
         } else {
-          put(l, s);
+          copy_sample(l, s);
         }
       }
     }
   }
 }
-
-// What a prefetch asks for: lines to read into L2, to read into L1, or
-// to write.
-enum class prefetch_hint { read, read_near, write };
 
 // A hint to fetch the lines that hold bytes bytes from address on into
 // the caches: every line the range touches, so the one that holds its
@@ -362,25 +155,7 @@ inline void prefetch_bytes(std::uintptr_t address, std::size_t bytes,
                            prefetch_hint kind) {
   const std::uintptr_t first = address & ~std::uintptr_t{63};
   for (std::uintptr_t at = first; at < address + bytes; at += 64) {
-    const char* line = reinterpret_cast<const char*>(at);
-#if defined(__GNUC__)
-    if (kind == prefetch_hint::read) {
-      __builtin_prefetch(line, 0, 2);
-    } else if (kind == prefetch_hint::read_near) {
-      __builtin_prefetch(line, 0, 3);
-    } else {
-      __builtin_prefetch(line, 1, 2);
-    }
-#elif defined(FLOATMAP_SSE2)
-    if (kind == prefetch_hint::read_near) {
-      _mm_prefetch(line, _MM_HINT_T0);
-    } else {
-      _mm_prefetch(line, _MM_HINT_T1);
-    }
-#else
-    (void)kind;
-    (void)line;
-#endif
+    prefetch_line(reinterpret_cast<const char*>(at), kind);
   }
 }
 
@@ -524,9 +299,9 @@ void interleave_span(float* strip, const T* planar, std::size_t height,
     const std::size_t plane = height * width;
     const T* in = planar + span.row + span.column * height;
     for (std::size_t i = 0; i < span.rows * span.columns; ++i) {
-      put(strip + 3 * i, in + i);
-      put(strip + 3 * i + 1, in + plane + i);
-      put(strip + 3 * i + 2, in + 2 * plane + i);
+      copy_sample(strip + 3 * i, in + i);
+      copy_sample(strip + 3 * i + 1, in + plane + i);
+      copy_sample(strip + 3 * i + 2, in + 2 * plane + i);
     }
     return;
   }
@@ -554,9 +329,9 @@ void deinterleave_span(float* planar, const float* strip, std::size_t height,
     const std::size_t plane = height * width;
     float* out = planar + span.row + span.column * height;
     for (std::size_t i = 0; i < span.rows * span.columns; ++i) {
-      put(out + i, strip + 3 * i);
-      put(out + plane + i, strip + 3 * i + 1);
-      put(out + 2 * plane + i, strip + 3 * i + 2);
+      copy_sample(out + i, strip + 3 * i);
+      copy_sample(out + plane + i, strip + 3 * i + 1);
+      copy_sample(out + 2 * plane + i, strip + 3 * i + 2);
     }
     return;
   }
@@ -579,46 +354,12 @@ void deinterleave_span(float* planar, const float* strip, std::size_t height,
   }
 }
 
-// Every sample type: bool, and the numeric types real and complex.
-template void interleave_span(float*, const bool*, std::size_t, std::size_t,
-                              const pixel_span&);
-template void interleave_span(float*, const float*, std::size_t, std::size_t,
-                              const pixel_span&);
-template void interleave_span(float*, const double*, std::size_t, std::size_t,
-                              const pixel_span&);
-template void interleave_span(float*, const std::int8_t*, std::size_t,
-                              std::size_t, const pixel_span&);
-template void interleave_span(float*, const std::uint8_t*, std::size_t,
-                              std::size_t, const pixel_span&);
-template void interleave_span(float*, const std::int16_t*, std::size_t,
-                              std::size_t, const pixel_span&);
-template void interleave_span(float*, const std::uint16_t*, std::size_t,
-                              std::size_t, const pixel_span&);
-template void interleave_span(float*, const std::int32_t*, std::size_t,
-                              std::size_t, const pixel_span&);
-template void interleave_span(float*, const std::uint32_t*, std::size_t,
-                              std::size_t, const pixel_span&);
-template void interleave_span(float*, const std::int64_t*, std::size_t,
-                              std::size_t, const pixel_span&);
-template void interleave_span(float*, const std::uint64_t*, std::size_t,
-                              std::size_t, const pixel_span&);
-template void interleave_span(float*, const complex_sample<float>*, std::size_t,
-                              std::size_t, const pixel_span&);
-template void interleave_span(float*, const complex_sample<double>*,
-                              std::size_t, std::size_t, const pixel_span&);
-template void interleave_span(float*, const complex_sample<std::int8_t>*,
-                              std::size_t, std::size_t, const pixel_span&);
-template void interleave_span(float*, const complex_sample<std::uint8_t>*,
-                              std::size_t, std::size_t, const pixel_span&);
-template void interleave_span(float*, const complex_sample<std::int16_t>*,
-                              std::size_t, std::size_t, const pixel_span&);
-template void interleave_span(float*, const complex_sample<std::uint16_t>*,
-                              std::size_t, std::size_t, const pixel_span&);
-template void interleave_span(float*, const complex_sample<std::int32_t>*,
-                              std::size_t, std::size_t, const pixel_span&);
-template void interleave_span(float*, const complex_sample<std::uint32_t>*,
-                              std::size_t, std::size_t, const pixel_span&);
-template void interleave_span(float*, const complex_sample<std::int64_t>*,
-                              std::size_t, std::size_t, const pixel_span&);
-template void interleave_span(float*, const complex_sample<std::uint64_t>*,
-                              std::size_t, std::size_t, const pixel_span&);
+// Every numeric sample type, real and complex; logical samples are
+// uint8_t.
+#define FLOAT_MAP_INSTANTIATE(name, type, host_class, host_stem)               \
+  template void interleave_span(float*, const type*, std::size_t, std::size_t, \
+                                const pixel_span&);                            \
+  template void interleave_span(float*, const complex_sample<type>*,           \
+                                std::size_t, std::size_t, const pixel_span&);
+FLOAT_MAP_NUMERIC_SAMPLES(FLOAT_MAP_INSTANTIATE)
+#undef FLOAT_MAP_INSTANTIATE

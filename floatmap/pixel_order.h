@@ -37,9 +37,8 @@ struct complex_sample {
 // Writes the span's strip from the whole planar image of height rows and
 // width columns, converting each sample to float as a C++ conversion
 // does: doubles round to nearest (beyond the float range to infinity),
-// integers to the nearest float, logicals to 0 or 1. T is float, double,
-// bool or a fixed-width integer type, or a complex_sample of one of them
-// but bool.
+// integers to the nearest float (logicals, bytes of 0 or 1, to 0 or 1).
+// T is a type of sample_types.h's list, or a complex_sample of one.
 template <typename T>
 void interleave_span(float* strip, const T* planar, std::size_t height,
                      std::size_t width, const pixel_span& span);

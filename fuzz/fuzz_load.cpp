@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "float_map_io.h"
+#include "float_map_stream.h"
 #include "strip_buffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,

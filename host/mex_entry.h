@@ -135,24 +135,15 @@ inline char* fetch_path(const mxArray* array) {
   return path;
 }
 
-// The strip buffer comes from the host's allocator. A host that cannot
-// allocate ends the call inside mxMalloc or mxCreate*, and then reclaims
-// every block the call took from it; memory from any other allocator
-// would be lost for the rest of the session.
+// The strip buffer comes from the host's allocator (float_map_memory's
+// strips). A host that cannot allocate ends the call inside mxMalloc or
+// mxCreate*, and then reclaims every block the call took from it; memory
+// from any other allocator would be lost for the rest of the session.
 inline void* host_allocate(std::size_t bytes) {
   return mxMalloc(static_cast<mwSize>(bytes));
 }
 inline void host_release(void* block) { mxFree(block); }
 constexpr strip_allocator host_strips{host_allocate, host_release};
-
-// The strip buffer of a save or a load (float_map_memory's strip), and
-// its release.
-inline float* host_strip(void* /*context*/, std::size_t floats) {
-  return allocate_strip(floats, host_strips);
-}
-inline void host_release_strip(float* strip) {
-  release_strip(strip, host_strips);
-}
 
 // Between the tries of a wait for a lock (float_map_memory's pause), with
 // no file open: lets the host handle Ctrl-C. Neither host has a published
@@ -165,7 +156,8 @@ inline void host_pause(void* /*context*/) { mexEvalString("drawnow;"); }
 
 // Raises the error in the calling code with the identifier
 // entry:mnemonic (entry is rastsave or rastload); control does not come
-// back.
+// back, and the host reclaims every block the call still holds from
+// mxMalloc, such as the path's copy.
 inline void report(const char* entry, const entry_message& message) {
   char id[64];
   std::snprintf(id, sizeof id, "%s:%s", entry, message.mnemonic);

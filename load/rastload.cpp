@@ -1,6 +1,6 @@
 // image = rastload(path): reads a float-map file into a new H x W x 3
 // single array.
-#include "floatmap.h"
+#include "float_map_file.h"
 #include "mex_entry.h"
 #include "new_image.h"
 
@@ -29,11 +29,11 @@ const entry_message* report_of(float_map_status status) {
 }
 
 // The load's memory, all from the host: the strip buffer from mxMalloc
-// (host_strip), the image as a new single array, which the host may end
-// the call inside of; the core asks for both with no file open.
-// An empty array has no data block in MATLAB (null), and needs none.
-bool host_image(void* context, std::size_t height, std::size_t width,
-                float** data) {
+// (host_strips), the image as a new single array, which the host may end
+// the call inside of; the core asks for both with no file open. An
+// empty array has no data block in MATLAB (null), and needs none.
+bool new_host_image(void* context, std::size_t height, std::size_t width,
+                    float** data) {
   mxArray* array = new_single_image(height, width);
   *static_cast<mxArray**>(context) = array;
   if (array == nullptr) return false;
@@ -44,10 +44,9 @@ bool host_image(void* context, std::size_t height, std::size_t width,
 #endif
   return true;
 }
-void release_memory(void* context, float* strip, bool keep_image) {
-  host_release_strip(strip);
+void drop_host_image(void* context) {
   auto* array = static_cast<mxArray**>(context);
-  if (!keep_image && *array != nullptr) {
+  if (*array != nullptr) {
     mxDestroyArray(*array);
     *array = nullptr;
   }
@@ -58,8 +57,8 @@ void release_memory(void* context, float* strip, bool keep_image) {
 const entry_message* load_image(const char* path, mxArray** output) {
   mxArray* array = nullptr;
   const entry_message* error = report_of(load_float_map_file(
-      path, float_map_memory{host_strip, host_image, release_memory, host_pause,
-                             &array}));
+      path, float_map_memory{host_strips, new_host_image, drop_host_image,
+                             host_pause, &array}));
   if (error == nullptr) *output = array;
   return error;
 }
@@ -73,6 +72,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   char* path = fetch_path(prhs[0]);
   if (path == nullptr) report(entry, message::invalid_inputs);
   const entry_message* error = load_image(path, &plhs[0]);
+  // A report ends the call, and the host frees the path's copy then.
   if (error != nullptr) report(entry, *error);
   mxFree(path);
 }

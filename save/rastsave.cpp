@@ -2,7 +2,7 @@
 // file. W is the product of all dimensions after the first, divided by 3.
 #include <type_traits>
 
-#include "floatmap.h"
+#include "float_map_file.h"
 #include "mex_entry.h"
 
 namespace {
@@ -18,16 +18,10 @@ static_assert(sizeof(mxLogical) == 1, "logical samples are single bytes");
 // The core's sample type for each class the file can take, or false.
 bool sample_type_of(mxClassID id, float_map_sample* type) {
   switch (id) {
-    case mxSINGLE_CLASS: *type = float_map_sample::float32; return true;
-    case mxDOUBLE_CLASS: *type = float_map_sample::float64; return true;
-    case mxINT8_CLASS: *type = float_map_sample::int8; return true;
-    case mxUINT8_CLASS: *type = float_map_sample::uint8; return true;
-    case mxINT16_CLASS: *type = float_map_sample::int16; return true;
-    case mxUINT16_CLASS: *type = float_map_sample::uint16; return true;
-    case mxINT32_CLASS: *type = float_map_sample::int32; return true;
-    case mxUINT32_CLASS: *type = float_map_sample::uint32; return true;
-    case mxINT64_CLASS: *type = float_map_sample::int64; return true;
-    case mxUINT64_CLASS: *type = float_map_sample::uint64; return true;
+#define SAMPLE_TYPE_CASE(name, type_, host_class, host_stem) \
+  case mx##host_class##_CLASS: *type = float_map_sample::name; return true;
+    FLOAT_MAP_NUMERIC_SAMPLES(SAMPLE_TYPE_CASE)
+#undef SAMPLE_TYPE_CASE
     case mxLOGICAL_CLASS: *type = float_map_sample::logical; return true;
     default: return false;
   }
@@ -53,33 +47,20 @@ constexpr bool complex_pairs = false;
 // mxGetData is not recommended. Each gives null for an empty array. Null
 // for a class sample_type_of refuses.
 template <typename Real, typename Pairs>
-const void* either(bool pairs, Real* (*real)(const mxArray*),
-                   Pairs* (*complex)(const mxArray*), const mxArray* image) {
+const void* typed_data(bool pairs, Real* (*real)(const mxArray*),
+                       Pairs* (*complex)(const mxArray*),
+                       const mxArray* image) {
   return pairs ? static_cast<const void*>(complex(image))
                : static_cast<const void*>(real(image));
 }
 const void* samples_of(const mxArray* image) {
   const bool p = mxIsComplex(image);
   switch (mxGetClassID(image)) {
-    case mxDOUBLE_CLASS:
-      return either(p, mxGetDoubles, mxGetComplexDoubles, image);
-    case mxSINGLE_CLASS:
-      return either(p, mxGetSingles, mxGetComplexSingles, image);
-    case mxINT8_CLASS: return either(p, mxGetInt8s, mxGetComplexInt8s, image);
-    case mxUINT8_CLASS:
-      return either(p, mxGetUint8s, mxGetComplexUint8s, image);
-    case mxINT16_CLASS:
-      return either(p, mxGetInt16s, mxGetComplexInt16s, image);
-    case mxUINT16_CLASS:
-      return either(p, mxGetUint16s, mxGetComplexUint16s, image);
-    case mxINT32_CLASS:
-      return either(p, mxGetInt32s, mxGetComplexInt32s, image);
-    case mxUINT32_CLASS:
-      return either(p, mxGetUint32s, mxGetComplexUint32s, image);
-    case mxINT64_CLASS:
-      return either(p, mxGetInt64s, mxGetComplexInt64s, image);
-    case mxUINT64_CLASS:
-      return either(p, mxGetUint64s, mxGetComplexUint64s, image);
+#define TYPED_DATA_CASE(name, type, host_class, host_stem) \
+  case mx##host_class##_CLASS:                             \
+    return typed_data(p, mxGet##host_stem, mxGetComplex##host_stem, image);
+    FLOAT_MAP_NUMERIC_SAMPLES(TYPED_DATA_CASE)
+#undef TYPED_DATA_CASE
     case mxLOGICAL_CLASS: return mxGetLogicals(image);
     default: return nullptr;
   }
@@ -115,10 +96,6 @@ const entry_message* report_of(float_map_status status) {
   return &message::write_file;  // not reached: every status is a case
 }
 
-void release_strip_only(void* /*context*/, float* strip, bool /*keep*/) {
-  host_release_strip(strip);
-}
-
 // Describes the image to the core and saves it. Everything the core
 // acquires is released before it returns, so the caller may report at
 // once; the file is opened only once the strip is taken, and no host
@@ -133,8 +110,8 @@ const entry_message* save_image(const mxArray* image, float_map_sample type,
                                   sparse ? mxGetJc(image) : nullptr,
                                   sizeof(mwIndex),
                                   std::is_signed<mwIndex>::value};
-  const float_map_memory memory{host_strip, nullptr, release_strip_only,
-                                host_pause, nullptr};
+  const float_map_memory memory{host_strips, nullptr, nullptr, host_pause,
+                                nullptr};
   return report_of(save_float_map_file(path, mxGetM(image), mxGetN(image) / 3,
                                        samples, memory));
 }
@@ -160,6 +137,7 @@ void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs,
   char* path = fetch_path(prhs[1]);
   if (path == nullptr) report(entry, message::invalid_inputs);
   const entry_message* error = save_image(image, type, path);
+  // A report ends the call, and the host frees the path's copy then.
   if (error != nullptr) report(entry, *error);
   mxFree(path);
 }

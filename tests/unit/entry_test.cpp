@@ -22,7 +22,7 @@
 #endif
 
 #include "fake_host.h"
-#include "float_map_io.h"
+#include "float_map_stream.h"
 #include "held_lock.h"
 #include "test_support.h"
 

@@ -13,10 +13,12 @@
 #include <time.h>
 #endif
 
-#include "file_open.h"
-#include "float_map_io.h"
+#include "float_map_file.h"
+#include "float_map_stream.h"
 #include "held_lock.h"
+#include "path_level.h"
 #include "stable_read.h"
+#include "system_file.h"
 #include "test_support.h"
 
 namespace {
@@ -33,14 +35,10 @@ double seconds_since(clock_type::time_point start) {
   return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
-// A load's memory from vectors: the strip and the image.
+// A load's memory: the strip from the general allocator, the image from
+// a vector.
 struct vector_memory {
-  std::vector<float> strip, image;
-  static float* strip_of(void* context, std::size_t floats) {
-    auto* m = static_cast<vector_memory*>(context);
-    m->strip.assign(floats, 0);
-    return m->strip.data();
-  }
+  std::vector<float> image;
   static bool image_of(void* context, std::size_t height, std::size_t width,
                        float** data) {
     auto* m = static_cast<vector_memory*>(context);
@@ -48,9 +46,9 @@ struct vector_memory {
     *data = m->image.data();
     return true;
   }
-  static void release(void*, float*, bool) {}
+  static void drop(void*) {}
   float_map_memory memory() {
-    return float_map_memory{strip_of, image_of, release, nullptr, this};
+    return float_map_memory{general_allocator, image_of, drop, nullptr, this};
   }
 };
 
@@ -65,13 +63,13 @@ TEST(Locks, SaveWaitsForALoadAndLeavesTheFileToOneThatOutlastsTheWait) {
   {
     held_lock load(path, file_lock::shared);
     const auto start = clock_type::now();
-    EXPECT_FALSE(write_float_map(path.c_str(), pixels.data(), 1, 2));
+    EXPECT_FALSE(write_float_map_at(path.c_str(), pixels.data(), 1, 2));
     EXPECT_GE(seconds_since(start), save_lock_floor_ms / 1000.0);
     EXPECT_EQ(file_bytes(path), before) << "refused, yet the file changed";
   }
   held_lock load(path, file_lock::shared);
   std::thread releaser = load.release_after(std::chrono::milliseconds(300));
-  EXPECT_TRUE(write_float_map(path.c_str(), pixels.data(), 1, 2));
+  EXPECT_TRUE(write_float_map_at(path.c_str(), pixels.data(), 1, 2));
   releaser.join();
   EXPECT_EQ(file_bytes(path).size(), before.size());
   EXPECT_NE(file_bytes(path), before);

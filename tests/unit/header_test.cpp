@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "float_map_io.h"
+#include "float_map_stream.h"
 #include "test_support.h"
 
 namespace {

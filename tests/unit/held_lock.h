@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "file_open.h"
+#include "system_file.h"
 
 class held_lock {
  public:

@@ -11,7 +11,8 @@
 #include <memory>
 #include <system_error>
 
-#include "float_map_io.h"
+#include "float_map_stream.h"
+#include "path_level.h"
 #include "stable_read.h"
 #include "strip_buffer.h"
 #include "test_support.h"
@@ -60,7 +61,7 @@ TEST(LargeFile, PayloadPastFourGibibytesRoundTripsWhole) {
     written.get()[i] = static_cast<float>(i % 16777213) + 0.5f;
   }
   const std::string path = scratch.file("large.pfm");
-  ASSERT_TRUE(write_float_map(path.c_str(), written.get(), height, 1));
+  ASSERT_TRUE(write_float_map_at(path.c_str(), written.get(), height, 1));
   const std::string header = float_map_header(1, height);
   ASSERT_EQ(std::filesystem::file_size(path), header.size() + payload);
 

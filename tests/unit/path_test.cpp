@@ -9,10 +9,11 @@
 #include <sys/stat.h>
 #endif
 
-#include "file_open.h"
-#include "float_map_io.h"
+#include "float_map_stream.h"
+#include "path_level.h"
 #include "path_text.h"
 #include "stable_read.h"
+#include "system_file.h"
 #include "test_support.h"
 
 namespace {

@@ -209,7 +209,7 @@ void check_integer_class() {
   EXPECT_TRUE(same_bits(interleaved, reference_interleave(planar, h, w)));
 }
 
-TEST(PixelOrder, IntegerAndLogicalClassesConvertByValue) {
+TEST(PixelOrder, IntegerClassesConvertByValue) {
   check_integer_class<std::int8_t>();
   check_integer_class<std::uint8_t>();
   check_integer_class<std::int16_t>();
@@ -218,11 +218,6 @@ TEST(PixelOrder, IntegerAndLogicalClassesConvertByValue) {
   check_integer_class<std::uint32_t>();
   check_integer_class<std::int64_t>();
   check_integer_class<std::uint64_t>();
-  const bool planar[6] = {true, false, false, true, true, false};
-  float out[6];
-  interleave_planes(out, planar, 2, 1);
-  const float expected[6] = {1, 0, 1, 0, 1, 0};
-  EXPECT_EQ(std::memcmp(out, expected, sizeof out), 0);
 }
 
 TEST(PixelOrder, SparseColumnsFillLikeTheFullMatrix) {

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "file_open.h"
-#include "float_map_io.h"
+#include "float_map_stream.h"
+#include "path_level.h"
 #include "stable_read.h"
+#include "system_file.h"
 #include "test_support.h"
 
 namespace {
@@ -79,26 +80,37 @@ TEST(ReadFloatMap, ProbeGivesDimensionsOffsetAndCount) {
 }
 
 // The read probes the file again: one that changed after it was probed
-// is reported as changed, so that the caller can start again, rather
-// than read by a stale layout.
-TEST(ReadFloatMap, FileChangedSinceProbeIsReportedAsChanged) {
+// is reported as changed, so that the load can start again, rather than
+// read by a stale layout.
+TEST(StableRead, FileChangedSinceProbeIsReportedAsChanged) {
   std::FILE* probed = stream_of("PF\n3\n2\n-1\n" + pixels(18));
   float_map_layout layout{};
   ASSERT_EQ(probe_float_map(probed, &layout), float_map_status::ok);
   std::fclose(probed);
-  const read_case cases[] = {
-      {"other dimensions", "PF\n2\n3\n-1\n" + pixels(18), float_map_changed},
-      {"longer scale line", "PF\n3\n2\n-1.0\n" + pixels(18), float_map_changed},
-      {"no longer a header", "not a float map at all", float_map_changed},
-      {"cut short", "PF\n3\n2\n-1\n" + pixels(17), float_map_changed},
+  const struct {
+    const char* name;
+    std::string bytes;
+    attempt outcome;
+  } cases[] = {
+      {"other dimensions", "PF\n2\n3\n-1\n" + pixels(18), attempt::changed},
+      {"longer scale line", "PF\n3\n2\n-1.0\n" + pixels(18), attempt::changed},
+      {"no longer a header", "not a float map at all", attempt::changed},
+      {"cut short", "PF\n3\n2\n-1\n" + pixels(17), attempt::changed},
       {"the same layout, other samples", "PF\n3\n2\n-1\n" + pixels(18),
-       float_map_status::ok},
+       attempt::done},
   };
-  for (const read_case& c : cases) {
+  for (const auto& c : cases) {
     std::FILE* f = stream_of(c.bytes);
     std::vector<float> buffer(layout.count, -1.0f);
-    EXPECT_EQ(read_float_map(f, layout, buffer.data()), c.result) << c.name;
-    if (c.result != float_map_status::ok) {
+    float_map_status result = float_map_status::head_error;
+    EXPECT_EQ(read_one_version(f, layout, buffer.data(),
+                               strip_shape{layout.height, layout.width},
+                               float_map_sink{nullptr, nullptr}, &result),
+              c.outcome)
+        << c.name;
+    if (c.outcome == attempt::done) {
+      EXPECT_EQ(result, float_map_status::ok) << c.name;
+    } else {
       EXPECT_EQ(buffer[0], -1.0f) << c.name << ": read by a stale layout";
     }
     std::fclose(f);
@@ -141,7 +153,7 @@ TEST(Spans, AnyShapeWritesAndReadsThePayloadInOrder) {
   std::vector<float> payload(h * w * 3);
   for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = i + 0.5f;
   const std::string whole = scratch.file("whole.pfm");
-  ASSERT_TRUE(write_float_map(whole.c_str(), payload.data(), h, w));
+  ASSERT_TRUE(write_float_map_at(whole.c_str(), payload.data(), h, w));
 
   struct copy_out {
     const std::vector<float>* from;
@@ -164,9 +176,8 @@ TEST(Spans, AnyShapeWritesAndReadsThePayloadInOrder) {
         },
         &from};
     const std::string path = scratch.file("spans.pfm");
-    ASSERT_EQ(
-        write_float_map_spans(path.c_str(), h, w, source, strip.data(), shape),
-        float_map_status::ok);
+    ASSERT_EQ(write_spans_at(path.c_str(), h, w, source, strip.data(), shape),
+              float_map_status::ok);
     EXPECT_EQ(file_bytes(path), file_bytes(whole))
         << shape.rows << " x " << shape.columns;
 
@@ -185,9 +196,11 @@ TEST(Spans, AnyShapeWritesAndReadsThePayloadInOrder) {
     float_map_layout layout{};
     ASSERT_EQ(probe_float_map_file(path.c_str(), &layout),
               float_map_status::ok);
-    EXPECT_EQ(
-        read_float_map_file(path.c_str(), layout, strip.data(), shape, sink),
-        float_map_status::ok);
+    float_map_status result = float_map_status::head_error;
+    EXPECT_EQ(read_version_at(path.c_str(), layout, strip.data(), shape, sink,
+                              &result),
+              attempt::done);
+    EXPECT_EQ(result, float_map_status::ok);
     EXPECT_EQ(back, payload) << shape.rows << " x " << shape.columns;
   }
 }
@@ -213,14 +226,16 @@ TEST(Spans, FileWrittenDuringTheReadIsChanged) {
   float_map_layout layout{};
   ASSERT_EQ(probe_float_map_file(path.c_str(), &layout), float_map_status::ok);
   std::vector<float> strip(9);
-  EXPECT_EQ(read_float_map_file(path.c_str(), layout, strip.data(),
-                                strip_shape{1, 3}, sink),
-            float_map_changed);
+  float_map_status result = float_map_status::head_error;
+  EXPECT_EQ(read_version_at(path.c_str(), layout, strip.data(),
+                            strip_shape{1, 3}, sink, &result),
+            attempt::changed);
   EXPECT_EQ(state.strips, 4) << "every strip was still read";
-  EXPECT_EQ(read_float_map_file(path.c_str(), layout, strip.data(),
-                                strip_shape{1, 3}, sink),
-            float_map_status::ok)
+  EXPECT_EQ(read_version_at(path.c_str(), layout, strip.data(),
+                            strip_shape{1, 3}, sink, &result),
+            attempt::done)
       << "left alone, the same file reads whole";
+  EXPECT_EQ(result, float_map_status::ok);
 }
 
 // A read that fails after the payload has begun is reported: here the
@@ -271,10 +286,12 @@ TEST(Spans, FileStampedInTheFutureOrPastLoads) {
     ASSERT_EQ(probe_float_map_file(path.c_str(), &layout),
               float_map_status::ok);
     std::vector<float> strip(3);
-    EXPECT_EQ(read_float_map_file(path.c_str(), layout, strip.data(),
-                                  strip_shape{1, 1},
-                                  float_map_sink{nullptr, nullptr}),
-              float_map_status::ok);
+    float_map_status result = float_map_status::head_error;
+    EXPECT_EQ(
+        read_version_at(path.c_str(), layout, strip.data(), strip_shape{1, 1},
+                        float_map_sink{nullptr, nullptr}, &result),
+        attempt::done);
+    EXPECT_EQ(result, float_map_status::ok);
   }
 }
 

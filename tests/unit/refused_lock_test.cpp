@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "float_map_io.h"
+#include "float_map_stream.h"
+#include "path_level.h"
 #include "stable_read.h"
 #include "test_support.h"
 
@@ -28,7 +29,7 @@ TEST(RefusedLocks, SavesAndLoadsCarryOnWithoutThem) {
   scratch_folder scratch;
   const std::string path = scratch.file("unlocked.pfm");
   const std::vector<float> pixels{1, 2, 3, 4, 5, 6};
-  ASSERT_TRUE(write_float_map(path.c_str(), pixels.data(), 1, 2));
+  ASSERT_TRUE(write_float_map_at(path.c_str(), pixels.data(), 1, 2));
   EXPECT_EQ(file_bytes(path), float_map_header(2, 1) + float_bytes(1) +
                                   float_bytes(2) + float_bytes(3) +
                                   float_bytes(4) + float_bytes(5) +

@@ -15,10 +15,12 @@
 #include "../../host/messages.h"
 
 // A temporary stream holding exactly these bytes, positioned at the end
-// so that readers must seek for themselves.
+// so that readers must seek for themselves; flushed, so that the file's
+// stamp moves no more.
 inline std::FILE* stream_of(const std::string& bytes) {
   std::FILE* f = std::tmpfile();
   std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fflush(f);
   return f;
 }
 

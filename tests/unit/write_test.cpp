@@ -1,4 +1,4 @@
-// The exact bytes write_float_map puts on disk, and its failures.
+// The exact bytes the writer puts on disk, and its failures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "float_map_io.h"
+#include "float_map_stream.h"
+#include "path_level.h"
 #include "test_support.h"
 
 #if !defined(_WIN32)
@@ -28,7 +29,7 @@ TEST_F(WriteFloatMap, WritesHeaderThenPayloadInOrder) {
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0.5f * i - 2;
   pixels[5] = -0.0f;
   pixels[7] = INFINITY;
-  ASSERT_TRUE(write_float_map(path.c_str(), pixels.data(), 2, 3));
+  ASSERT_TRUE(write_float_map_at(path.c_str(), pixels.data(), 2, 3));
 
   std::string expected = "PF\n3\n2\n-1.000000\n";
   for (float v : pixels) expected += float_bytes(v);
@@ -38,7 +39,7 @@ TEST_F(WriteFloatMap, WritesHeaderThenPayloadInOrder) {
 TEST_F(WriteFloatMap, HeaderCarriesWidthThenHeight) {
   const std::string path = temp_path("write_640x480.pfm");
   std::vector<float> pixels(640 * 480 * 3, 1.0f);
-  ASSERT_TRUE(write_float_map(path.c_str(), pixels.data(), 480, 640));
+  ASSERT_TRUE(write_float_map_at(path.c_str(), pixels.data(), 480, 640));
   const std::string bytes = file_bytes(path);
   EXPECT_EQ(bytes.substr(0, 21), "PF\n640\n480\n-1.000000\n");
   EXPECT_EQ(bytes.size(), 21u + 640u * 480u * 12u);
@@ -47,34 +48,42 @@ TEST_F(WriteFloatMap, HeaderCarriesWidthThenHeight) {
 TEST_F(WriteFloatMap, EmptyImageIsTheHeaderAlone) {
   const std::string path = temp_path("write_empty.pfm");
   const float none[1] = {0};
-  ASSERT_TRUE(write_float_map(path.c_str(), none, 7, 0));
+  ASSERT_TRUE(write_float_map_at(path.c_str(), none, 7, 0));
   EXPECT_EQ(file_bytes(path), "PF\n0\n7\n-1.000000\n");
-  ASSERT_TRUE(write_float_map(path.c_str(), none, 0, 5));
+  ASSERT_TRUE(write_float_map_at(path.c_str(), none, 0, 5));
   EXPECT_EQ(file_bytes(path), "PF\n5\n0\n-1.000000\n");
 }
 
-TEST_F(WriteFloatMap, RefusesMissingBufferWithoutTouchingTheFile) {
-  const std::string path = temp_path("write_null.pfm");
-  std::remove(path.c_str());
-  EXPECT_FALSE(write_float_map(path.c_str(), nullptr, 1, 1));
-  EXPECT_FALSE(exists(path));
-}
-
-TEST_F(WriteFloatMap, RefusesDimensionsTheHeaderCannotCarry) {
-  const std::string path = temp_path("write_huge.pfm");
-  std::remove(path.c_str());
+// Refused before a byte is written: samples that are missing, and
+// dimensions the header cannot carry.
+TEST_F(WriteFloatMap, RefusesMissingSamplesAndHugeDimensionsWritingNothing) {
   const float none[1] = {0};
-  EXPECT_FALSE(
-      write_float_map(path.c_str(), none, 0, float_map_max_dimension + 1));
-  EXPECT_FALSE(
-      write_float_map(path.c_str(), none, float_map_max_dimension + 1, 0));
-  EXPECT_FALSE(exists(path));
+  struct refusal {
+    const char* name;
+    const float* pixels;
+    std::size_t height, width;
+    float_map_status result;
+  } cases[] = {
+      {"no samples", nullptr, 1, 1, float_map_status::bad_samples},
+      {"too wide", none, 0, float_map_max_dimension + 1,
+       float_map_status::too_large},
+      {"too high", none, float_map_max_dimension + 1, 0,
+       float_map_status::too_large},
+  };
+  for (const refusal& c : cases) {
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(write_float_map(f, c.pixels, c.height, c.width), c.result)
+        << c.name;
+    EXPECT_EQ(std::ftell(f), 0) << c.name << ": wrote to the file";
+    std::fclose(f);
+  }
 }
 
 TEST_F(WriteFloatMap, MissingFolderFailsAndCreatesNothing) {
   const std::string dir = temp_path("no_such_folder");
   const float px[3] = {1, 2, 3};
-  EXPECT_FALSE(write_float_map((dir + "/x.pfm").c_str(), px, 1, 1));
+  EXPECT_FALSE(write_float_map_at((dir + "/x.pfm").c_str(), px, 1, 1));
   EXPECT_FALSE(exists(dir));
 }
 
@@ -86,11 +95,11 @@ TEST_F(WriteFloatMap, FullDiskFailsSmallAndLargeImages) {
 #endif
   for (std::size_t side : {4u, 1024u}) {
     std::vector<float> pixels(side * side * 3, 2.0f);
-    EXPECT_FALSE(write_float_map("/dev/full", pixels.data(), side, side))
+    EXPECT_FALSE(write_float_map_at("/dev/full", pixels.data(), side, side))
         << side << " x " << side;
   }
   const float none[1] = {0};
-  EXPECT_FALSE(write_float_map("/dev/full", none, 0, 0)) << "header only";
+  EXPECT_FALSE(write_float_map_at("/dev/full", none, 0, 0)) << "header only";
 }
 
 // A write that fails after the payload has begun is reported, and the
@@ -123,7 +132,7 @@ TEST_F(WriteFloatMap, WriteFailingMidPayloadStopsTheSpans) {
   cut.rlim_cur = float_map_header(w, h).size() + 10 * w * 12;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cut), 0);
   const float_map_status written =
-      write_float_map_spans(path.c_str(), h, w, source, strip.data(), shape);
+      write_spans_at(path.c_str(), h, w, source, strip.data(), shape);
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, previous);
   EXPECT_EQ(written, float_map_status::short_write);
@@ -134,7 +143,7 @@ TEST_F(WriteFloatMap, WriteFailingMidPayloadStopsTheSpans) {
 
 TEST_F(WriteFloatMap, DirectoryPathFails) {
   const float px[3] = {1, 2, 3};
-  EXPECT_FALSE(write_float_map(scratch.path().c_str(), px, 1, 1));
+  EXPECT_FALSE(write_float_map_at(scratch.path().c_str(), px, 1, 1));
 }
 
 // Binary mode: floats whose bytes are line feeds, carriage returns,
@@ -159,7 +168,7 @@ TEST_F(WriteFloatMap, ControlBytesInThePayloadSurviveBothWays) {
   }
   const std::size_t height = pixels.size() / 3;  // W = 1
   const std::string path = temp_path("control_bytes.pfm");
-  ASSERT_TRUE(write_float_map(path.c_str(), pixels.data(), height, 1));
+  ASSERT_TRUE(write_float_map_at(path.c_str(), pixels.data(), height, 1));
   const std::string header =
       "PF\n1\n" + std::to_string(height) + "\n-1.000000\n";
   EXPECT_EQ(file_bytes(path), header + payload);

@@ -1,16 +1,10 @@
-// The save and the load of a whole file, and the stream-level routines
-// beneath them: the header writing and scanning, and the payload's write
-// and read a strip at a time.
-//
-// 64-bit file offsets on 32-bit POSIX systems too (see file_open.cpp).
-#ifndef _FILE_OFFSET_BITS
-#define _FILE_OFFSET_BITS 64
-#endif
+// The stream level: the header's writing and scanning, the probe, the
+// strip shape, and the payload's write and read a span at a time.
+#include "float_map_stream.h"
 
 #include <cstring>
 
-#include "file_open.h"
-#include "float_map_io.h"
+#include "system_file.h"
 
 #if defined(__BYTE_ORDER__) && defined(__ORDER_LITTLE_ENDIAN__)
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
@@ -110,15 +104,14 @@ bool for_each_span(std::size_t height, std::size_t width,
 
 }  // namespace
 
-float_map_status write_float_map_spans(const char* path, std::size_t height,
+float_map_status write_float_map_spans(std::FILE* file, std::size_t height,
                                        std::size_t width,
                                        const float_map_source& source,
-                                       float* strip, const strip_shape& shape,
-                                       const wait_hook& hook) {
-  std::FILE* file = open_for_writing(path, hook);
-  if (file == nullptr) return float_map_status::write_error;
+                                       float* strip, const strip_shape& shape) {
   // Unbuffered, each strip goes to the system in one write, straight
-  // from the strip, instead of in pieces through the stream's buffer.
+  // from the strip, instead of in pieces through the stream's buffer;
+  // and every byte is with the system before the caller's close gives
+  // the lock back.
   std::setvbuf(file, nullptr, _IONBF, 0);
   const bool header_ok =
       std::fprintf(file, "PF\n%d\n%d\n-1.000000\n", static_cast<int>(width),
@@ -129,12 +122,7 @@ float_map_status write_float_map_spans(const char* path, std::size_t height,
         const float* pixels = source.lay_out(source.context, strip, span);
         return write_floats(pixels, span.rows * span.columns * 3, file);
       });
-  // The stream is unbuffered, so every byte is with the system before the
-  // lock is given back; the close's result counts all the same.
-  unlock_file(file);
-  const bool close_ok = std::fclose(file) == 0;
-  if (!payload_ok) return float_map_status::short_write;
-  return close_ok ? float_map_status::ok : float_map_status::write_error;
+  return payload_ok ? float_map_status::ok : float_map_status::short_write;
 }
 
 namespace {
@@ -152,125 +140,16 @@ const float* payload_span(const void* context, float* /*strip*/,
 
 }  // namespace
 
-bool write_float_map(const char* path, const float* pixels, std::size_t height,
-                     std::size_t width) {
-  if (pixels == nullptr ||
-      float_map_dimensions_fit(height, width) != float_map_status::ok) {
-    return false;
-  }
-  // The whole payload is one span, which lies in pixels already.
-  const whole_payload payload{pixels, width};
-  return write_float_map_spans(
-             path, height, width, float_map_source{payload_span, &payload},
-             nullptr, strip_shape{height, width}) == float_map_status::ok;
-}
-
-namespace {
-
-// The host's image as the save reads it a span at a time.
-struct host_image {
-  const float_map_samples* samples;
-  std::size_t height;
-  std::size_t width;
-};
-
-template <typename T>
-const float* full_span(const void* context, float* strip,
-                       const pixel_span& span) {
-  const auto* image = static_cast<const host_image*>(context);
-  interleave_span(strip, static_cast<const T*>(image->samples->data),
-                  image->height, image->width, span);
-  return strip;
-}
-
-template <typename T, typename Index>
-const float* sparse_span(const void* context, float* strip,
-                         const pixel_span& span) {
-  const auto* image = static_cast<const host_image*>(context);
-  const float_map_samples& s = *image->samples;
-  interleave_sparse_span(
-      strip, static_cast<const T*>(s.data), static_cast<const Index*>(s.row),
-      static_cast<const Index*>(s.col_start), image->width, span);
-  return strip;
-}
-
-using lay_out_span = const float* (*)(const void*, float*, const pixel_span&);
-
-// Samples of type T as they are, or as the real parts of complex pairs.
-template <typename T>
-lay_out_span full_of(bool pairs) {
-  return pairs ? full_span<complex_sample<T>> : full_span<T>;
-}
-
-// A sparse image's layout for its index type, or null for an index of
-// another size than 4 or 8 bytes.
-template <typename T>
-lay_out_span sparse_by_index(const float_map_samples& s) {
-  if (s.index_bytes == 8) {
-    return s.index_signed ? sparse_span<T, std::int64_t>
-                          : sparse_span<T, std::uint64_t>;
-  }
-  if (s.index_bytes == 4) {
-    return s.index_signed ? sparse_span<T, std::int32_t>
-                          : sparse_span<T, std::uint32_t>;
-  }
-  return nullptr;
-}
-// The same, as the real parts of complex pairs where pairs.
-template <typename T>
-lay_out_span sparse_of(const float_map_samples& s, bool pairs) {
-  return pairs ? sparse_by_index<complex_sample<T>>(s) : sparse_by_index<T>(s);
-}
-
-// The conversion for the samples, or null where there is none: a sparse
-// array of integers, or an index of an unknown size.
-lay_out_span lay_out_for(const float_map_samples& s) {
-  const bool p = s.complex_pairs;
-  if (s.row != nullptr) {
-    switch (s.type) {
-      case float_map_sample::float64: return sparse_of<double>(s, p);
-      case float_map_sample::float32: return sparse_of<float>(s, p);
-      case float_map_sample::logical: return sparse_by_index<std::uint8_t>(s);
-      default: return nullptr;
-    }
-  }
-  switch (s.type) {
-    case float_map_sample::float32: return full_of<float>(p);
-    case float_map_sample::float64: return full_of<double>(p);
-    case float_map_sample::int8: return full_of<std::int8_t>(p);
-    case float_map_sample::uint8: return full_of<std::uint8_t>(p);
-    case float_map_sample::int16: return full_of<std::int16_t>(p);
-    case float_map_sample::uint16: return full_of<std::uint16_t>(p);
-    case float_map_sample::int32: return full_of<std::int32_t>(p);
-    case float_map_sample::uint32: return full_of<std::uint32_t>(p);
-    case float_map_sample::int64: return full_of<std::int64_t>(p);
-    case float_map_sample::uint64: return full_of<std::uint64_t>(p);
-    case float_map_sample::logical: return full_span<std::uint8_t>;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-float_map_status save_float_map_file(const char* path, std::size_t height,
-                                     std::size_t width,
-                                     const float_map_samples& samples,
-                                     const float_map_memory& memory) {
+float_map_status write_float_map(std::FILE* file, const float* pixels,
+                                 std::size_t height, std::size_t width) {
   const float_map_status fits = float_map_dimensions_fit(height, width);
   if (fits != float_map_status::ok) return fits;
-  const lay_out_span lay_out = lay_out_for(samples);
-  if (lay_out == nullptr) return float_map_status::bad_samples;
-  // The strip comes before the open, since a host may end the call inside
-  // its allocation.
-  const strip_shape shape = strip_shape_for(height, width);
-  float* strip = memory.strip(memory.context, strip_floats(shape));
-  if (strip == nullptr) return float_map_status::no_memory;
-  const host_image image{&samples, height, width};
-  const float_map_status result = write_float_map_spans(
-      path, height, width, float_map_source{lay_out, &image}, strip, shape,
-      wait_hook{memory.pause, memory.context});
-  memory.release(memory.context, strip, false);
-  return result;
+  if (pixels == nullptr) return float_map_status::bad_samples;
+  // The whole payload is one span, which lies in pixels already.
+  const whole_payload payload{pixels, width};
+  return write_float_map_spans(file, height, width,
+                               float_map_source{payload_span, &payload},
+                               nullptr, strip_shape{height, width});
 }
 
 namespace {
@@ -301,29 +180,6 @@ bool scan_dimension(const char** text, std::size_t* value) {
   *value = v;
   *text = p;
   return true;
-}
-
-// File length from the current end, or false for a stream that cannot
-// tell (not seekable).
-bool stream_length(std::FILE* stream, std::size_t* length) {
-#if defined(_WIN32)
-  if (_fseeki64(stream, 0, SEEK_END) != 0) return false;
-  const long long end = _ftelli64(stream);
-#else
-  if (fseeko(stream, 0, SEEK_END) != 0) return false;
-  const off_t end = ftello(stream);
-#endif
-  if (end < 0) return false;
-  *length = static_cast<std::size_t>(end);
-  return true;
-}
-
-bool seek_to(std::FILE* stream, std::size_t offset) {
-#if defined(_WIN32)
-  return _fseeki64(stream, static_cast<long long>(offset), SEEK_SET) == 0;
-#else
-  return fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0;
-#endif
 }
 
 }  // namespace
@@ -377,7 +233,7 @@ float_map_status probe_float_map(std::FILE* stream, float_map_layout* layout) {
   std::size_t count = 0;
   float_map_sample_count(height, width, &count);  // checked by the scan
   std::size_t length = 0;
-  if (!stream_length(stream, &length) || length < offset ||
+  if (!file_length(stream, &length) || length < offset ||
       (length - offset) / sizeof(float) < count) {
     return float_map_status::body_error;
   }
@@ -389,14 +245,6 @@ float_map_status read_float_map_spans(std::FILE* stream,
                                       const float_map_layout& layout,
                                       float* strip, const strip_shape& shape,
                                       const float_map_sink& sink) {
-  float_map_layout now{};
-  // It was whole when probed, so a header or a size that fails now is a
-  // change too; a new probe tells what the file has become.
-  if (probe_float_map(stream, &now) != float_map_status::ok ||
-      now.width != layout.width || now.height != layout.height ||
-      now.offset != layout.offset) {
-    return float_map_changed;
-  }
   if (!seek_to(stream, layout.offset)) return float_map_status::body_error;
   const bool whole = for_each_span(
       layout.height, layout.width, shape, [&](const pixel_span& span) {

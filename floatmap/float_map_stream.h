@@ -1,26 +1,22 @@
-// The stream-level routines beneath save_float_map_file and
-// load_float_map_file (floatmap.h, which gives the byte layout): the
-// header writer and scanner, the strip shape, and the payload's write and
-// read a span at a time. The tests and the fuzzer call them directly.
-#ifndef FLOATMAP_FLOAT_MAP_IO_H
-#define FLOATMAP_FLOAT_MAP_IO_H
+// The stream level of the float-map routines, beneath the file level
+// (float_map_file.h, which gives the byte layout): the header's writing
+// and scanning, the probe of what a file holds, the strip shape, and the
+// payload's write and read a span at a time, each on a stream the caller
+// has opened (system_file.h). The tests and the fuzzer call them directly.
+#ifndef FLOATMAP_FLOAT_MAP_STREAM_H
+#define FLOATMAP_FLOAT_MAP_STREAM_H
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-#include "file_open.h"
-#include "floatmap.h"
+#include "float_map_status.h"
 // The conversions between the host's planar order and the payload's
 // order; their spans are the units the payload moves in.
 #include "pixel_order.h"
 
-// The core's own signal that a file was not the one probed, or changed
-// while it was read: load_float_map_file tries again
-// on it and never returns it. It is a value of float_map_status that no
-// enumerator names, so that the entries' switches need no case for it.
-constexpr float_map_status float_map_changed =
-    static_cast<float_map_status>(64);
+// Width and height are written with "%d", so neither may exceed this.
+constexpr std::size_t float_map_max_dimension = INT32_MAX;
 
 // The header scan reads at most this many bytes; the header must end,
 // fourth line feed included, within the first float_map_scan_window - 1.
@@ -31,20 +27,25 @@ constexpr std::size_t float_map_scan_window = 512;
 bool float_map_sample_count(std::size_t height, std::size_t width,
                             std::size_t* count);
 
+// Whether a height x width image can be saved: too_large for a dimension
+// the header cannot carry, no_memory for a sample count whose bytes do
+// not fit size_t, else ok. Every writer checks it before anything else.
+float_map_status float_map_dimensions_fit(std::size_t height,
+                                          std::size_t width);
+
 // The payload moves between memory and the file a strip at a time: spans
 // of whole rows (pixel_order.h), or where one row is longer than a strip,
 // spans of part of one row. A strip of at most float_map_strip_bytes
 // stays in the processor's caches between its conversion and its I/O,
 // and is all the memory a call needs beside the image itself. Strips of
 // at most 64 rows and 8 MiB, in rows of a multiple of 16, were measured
-// fastest side by side, for saves and loads alike (docs/performance.md
-// has the figures).
+// fastest side by side, for saves and loads alike (docs/performance.md).
 constexpr std::size_t float_map_strip_bytes = std::size_t{8} << 20;
 
 // The span shape for an image of height x width: rows x columns, where
-// columns is the width unless one row exceeds a strip, and then rows is 1;
-// at most 64 rows, a multiple of 16 where a strip holds 16 rows.
-// Both are 0 for an empty image.
+// columns is the width unless one row exceeds a strip, and then rows is
+// 1; at most 64 rows, a multiple of 16 where a strip holds 16 rows. Both
+// are 0 for an empty image.
 struct strip_shape {
   std::size_t rows;
   std::size_t columns;
@@ -56,12 +57,6 @@ inline std::size_t strip_floats(const strip_shape& shape) {
   return shape.rows * shape.columns * 3;
 }
 
-// Whether a height x width image can be saved: too_large for a dimension
-// the header cannot carry, no_memory for a sample count whose bytes do
-// not fit size_t, else ok. Both writers check it before anything else.
-float_map_status float_map_dimensions_fit(std::size_t height,
-                                          std::size_t width);
-
 // Where a writer takes each span's pixels from: lay_out puts them in
 // strip, in payload order, and returns strip, or returns where they lie
 // in payload order already.
@@ -71,28 +66,22 @@ struct float_map_source {
   const void* context;
 };
 
-// Writes the header, then the payload span by span, to path (see
-// file_open.h), creating or truncating the file, for dimensions that
-// float_map_dimensions_fit. strip holds one span of the given shape.
-// Returns ok only when every byte reached the file: header, payload, the
-// final flush and the close; short_write when the header or a span came
-// up short, write_error when the open or the close failed. A failure
-// leaves the partial file in place. A regular file is locked exclusively
-// while it is written, and one that a load keeps locked through the
-// save's wait, with hook between its tries, is refused untouched
-// (file_open.h). The source is called while the file is open, in payload
-// order.
-float_map_status write_float_map_spans(const char* path, std::size_t height,
+// Writes the header, then the payload span by span, to file (written
+// from its start, and left unbuffered), for dimensions that
+// float_map_dimensions_fit. strip holds one span of the given shape. The
+// source is called in payload order. Returns ok when every byte went to
+// the system, else short_write; the caller's close tells whether they
+// reached the file.
+float_map_status write_float_map_spans(std::FILE* file, std::size_t height,
                                        std::size_t width,
                                        const float_map_source& source,
-                                       float* strip, const strip_shape& shape,
-                                       const wait_hook& hook = no_wait_hook);
+                                       float* strip, const strip_shape& shape);
 
 // The same for a whole payload already in memory: pixels holds height *
-// width * 3 floats in payload order; it may be null only to be refused.
-// True only when the whole file was written.
-bool write_float_map(const char* path, const float* pixels, std::size_t height,
-                     std::size_t width);
+// width * 3 floats in payload order, and may be null only to be refused
+// (bad_samples), as are dimensions that do not fit.
+float_map_status write_float_map(std::FILE* file, const float* pixels,
+                                 std::size_t height, std::size_t width);
 
 // Seeks stream to its start, reads the header window and returns the byte
 // offset of the first payload byte (always > 0), storing the first number
@@ -114,7 +103,9 @@ struct float_map_layout {
 
 // Scans the header of an open, seekable stream and checks that the file
 // holds the whole announced payload, so that nothing is ever sized from a
-// claim the file cannot back. On ok, layout describes the payload.
+// claim the file cannot back: ok, with layout describing the payload;
+// head_error for a header that is not valid; body_error for a file too
+// short for its payload, or a stream that cannot tell its length.
 float_map_status probe_float_map(std::FILE* stream, float_map_layout* layout);
 
 // Where a reader puts each span once its floats are in the strip, in
@@ -126,9 +117,8 @@ struct float_map_sink {
 
 // Reads the payload that layout describes span by span into strip, which
 // holds one span of the given shape, handing each to sink in payload
-// order. The file is probed again first; where it no longer gives the
-// same layout, or no longer holds the whole payload, the result is
-// float_map_changed and nothing is read.
+// order: ok, or body_error where a seek or a read fails (the file ends
+// early). It trusts layout: the caller has probed the stream.
 float_map_status read_float_map_spans(std::FILE* stream,
                                       const float_map_layout& layout,
                                       float* strip, const strip_shape& shape,
@@ -138,4 +128,4 @@ float_map_status read_float_map_spans(std::FILE* stream,
 float_map_status read_float_map(std::FILE* stream,
                                 const float_map_layout& layout, float* pixels);
 
-#endif  // FLOATMAP_FLOAT_MAP_IO_H
+#endif  // FLOATMAP_FLOAT_MAP_STREAM_H

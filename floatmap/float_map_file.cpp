@@ -1,0 +1,209 @@
+// The file level: the save and the load of a whole file, side by side,
+// each in the order of its rule: check, take memory, open, move the
+// strips, close, give the memory back. A load adds its attempts.
+#include "float_map_file.h"
+
+#include "float_map_stream.h"
+#include "pixel_order.h"
+#include "stable_read.h"
+#include "system_file.h"
+
+namespace {
+
+// The host's samples as the save reads them, a span at a time.
+struct save_source {
+  const float_map_samples* samples;
+  std::size_t height;
+  std::size_t width;
+};
+
+template <typename T>
+const float* dense_span(const void* context, float* strip,
+                        const pixel_span& span) {
+  const auto* image = static_cast<const save_source*>(context);
+  interleave_span(strip, static_cast<const T*>(image->samples->data),
+                  image->height, image->width, span);
+  return strip;
+}
+
+template <typename T, typename Index>
+const float* sparse_span(const void* context, float* strip,
+                         const pixel_span& span) {
+  const auto* image = static_cast<const save_source*>(context);
+  const float_map_samples& s = *image->samples;
+  interleave_sparse_span(
+      strip, static_cast<const T*>(s.data), static_cast<const Index*>(s.row),
+      static_cast<const Index*>(s.col_start), image->width, span);
+  return strip;
+}
+
+using lay_out_span = const float* (*)(const void*, float*, const pixel_span&);
+
+// A full image's conversion: samples of type T as they are, or as the
+// real parts of complex pairs.
+template <typename T>
+lay_out_span dense_layout(bool pairs) {
+  return pairs ? dense_span<complex_sample<T>> : dense_span<T>;
+}
+
+// A sparse image's conversion for its index type, or null for an index
+// of another size than 4 or 8 bytes.
+template <typename T>
+lay_out_span sparse_by_index(const float_map_samples& s) {
+  if (s.index_bytes == 8) {
+    return s.index_signed ? sparse_span<T, std::int64_t>
+                          : sparse_span<T, std::uint64_t>;
+  }
+  if (s.index_bytes == 4) {
+    return s.index_signed ? sparse_span<T, std::int32_t>
+                          : sparse_span<T, std::uint32_t>;
+  }
+  return nullptr;
+}
+// The same, as the real parts of complex pairs where pairs.
+template <typename T>
+lay_out_span sparse_layout(const float_map_samples& s, bool pairs) {
+  return pairs ? sparse_by_index<complex_sample<T>>(s) : sparse_by_index<T>(s);
+}
+
+// The conversion for the samples, or null where there is none: a sparse
+// array of integers, or an index of an unknown size.
+lay_out_span lay_out_for(const float_map_samples& s) {
+  const bool p = s.complex_pairs;
+  if (s.row != nullptr) {
+    switch (s.type) {
+      case float_map_sample::float64: return sparse_layout<double>(s, p);
+      case float_map_sample::float32: return sparse_layout<float>(s, p);
+      case float_map_sample::logical: return sparse_by_index<std::uint8_t>(s);
+      default: return nullptr;
+    }
+  }
+  switch (s.type) {
+#define FLOAT_MAP_DENSE_CASE(name, type, host_class, host_stem) \
+  case float_map_sample::name: return dense_layout<type>(p);
+    FLOAT_MAP_NUMERIC_SAMPLES(FLOAT_MAP_DENSE_CASE)
+#undef FLOAT_MAP_DENSE_CASE
+    case float_map_sample::logical: return dense_span<std::uint8_t>;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+float_map_status save_float_map_file(const char* path, std::size_t height,
+                                     std::size_t width,
+                                     const float_map_samples& samples,
+                                     const float_map_memory& memory) {
+  const float_map_status fits = float_map_dimensions_fit(height, width);
+  if (fits != float_map_status::ok) return fits;
+  const lay_out_span lay_out = lay_out_for(samples);
+  if (lay_out == nullptr) return float_map_status::bad_samples;
+
+  const strip_shape shape = strip_shape_for(height, width);
+  float* strip = allocate_strip(strip_floats(shape), memory.strips);
+  if (strip == nullptr) return float_map_status::no_memory;
+
+  float_map_status result = float_map_status::write_error;
+  std::FILE* file =
+      open_for_writing(path, wait_hook{memory.pause, memory.context});
+  if (file != nullptr) {
+    const save_source image{&samples, height, width};
+    result = write_float_map_spans(
+        file, height, width, float_map_source{lay_out, &image}, strip, shape);
+    if (!close_file(file) && result == float_map_status::ok) {
+      result = float_map_status::write_error;
+    }
+  }
+
+  release_strip(strip, memory.strips);
+  return result;
+}
+
+namespace {
+
+// The probe: open, check the header and the size, close.
+float_map_status probe_file(const char* path, const wait_hook& hook,
+                            float_map_layout* layout) {
+  read_buffer buffer;
+  std::FILE* file = nullptr;
+  switch (open_for_reading(path, &buffer, hook, &file)) {
+    case read_open::locked: break;
+    case read_open::gone: return float_map_status::open_error;
+    // The file never came to hold one whole header.
+    case read_open::locked_out: return float_map_status::head_error;
+  }
+  const float_map_status result = probe_float_map(file, layout);
+  close_file(file);
+  return result;
+}
+
+// The image's planes, where each strip of the payload goes.
+struct planes {
+  float* data;
+  std::size_t height;
+  std::size_t width;
+};
+void to_planes(void* context, const float* strip, const pixel_span& span) {
+  const auto* image = static_cast<const planes*>(context);
+  deinterleave_span(image->data, strip, image->height, image->width, span);
+}
+
+// One attempt. Its memory is given back before it returns, and the
+// image kept only when it is done with ok.
+attempt load_once(const char* path, const float_map_memory& memory,
+                  float_map_status* result) {
+  const wait_hook hook{memory.pause, memory.context};
+  float_map_layout layout{};
+  *result = probe_file(path, hook, &layout);
+  if (*result != float_map_status::ok) return attempt::done;
+
+  const strip_shape shape = strip_shape_for(layout.height, layout.width);
+  float* strip = allocate_strip(strip_floats(shape), memory.strips);
+  if (strip == nullptr) {
+    *result = float_map_status::no_memory;
+    return attempt::done;
+  }
+  planes image{nullptr, layout.height, layout.width};
+  attempt outcome = attempt::done;
+  if (!memory.image(memory.context, layout.height, layout.width, &image.data) ||
+      (image.data == nullptr && layout.count != 0)) {
+    *result = float_map_status::no_image;
+  } else {
+    read_buffer buffer;
+    std::FILE* file = nullptr;
+    switch (open_for_reading(path, &buffer, hook, &file)) {
+      case read_open::locked:
+        outcome = read_one_version(file, layout, strip, shape,
+                                   float_map_sink{to_planes, &image}, result);
+        close_file(file);
+        break;
+      // Gone, or no longer a regular file, since it was probed.
+      case read_open::gone: outcome = attempt::changed; break;
+      case read_open::locked_out: *result = float_map_status::head_error; break;
+    }
+  }
+
+  release_strip(strip, memory.strips);
+  if (outcome == attempt::changed || *result != float_map_status::ok) {
+    memory.drop_image(memory.context);
+  }
+  return outcome;
+}
+
+}  // namespace
+
+// Measured in Octave against a switcher hard-linking two files of other
+// sizes over the path 78,000 times a second, 5 s each: 8 attempts refused
+// 438 of 15,756 loads, 16 refused 17 of 15,340, 32 none of 11,802 (64:
+// none of 15,383). Pausing between attempts (100 us, doubling) only cut
+// the loads per second by three quarters. An attempt that fails at the
+// second probe costs two opens and the allocations; one that fails after
+// its read, a whole read.
+float_map_status load_float_map_file(const char* path,
+                                     const float_map_memory& memory) {
+  for (int attempt_no = 0; attempt_no < float_map_load_attempts; ++attempt_no) {
+    float_map_status result = float_map_status::head_error;
+    if (load_once(path, memory, &result) == attempt::done) return result;
+  }
+  return float_map_status::head_error;
+}

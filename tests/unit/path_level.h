@@ -1,0 +1,73 @@
+// The steps of the file level on a path, for the tests that show the
+// stream level or the stable read on real files: open, one routine,
+// close.
+#ifndef TESTS_UNIT_PATH_LEVEL_H
+#define TESTS_UNIT_PATH_LEVEL_H
+
+#include <cstddef>
+#include <cstdio>
+
+#include "float_map_stream.h"
+#include "stable_read.h"
+#include "system_file.h"
+
+// The header and the payload, written as a save writes them; ok only
+// when the close succeeded too.
+inline float_map_status write_spans_at(const char* path, std::size_t height,
+                                       std::size_t width,
+                                       const float_map_source& source,
+                                       float* strip, const strip_shape& shape) {
+  std::FILE* file = open_for_writing(path);
+  if (file == nullptr) return float_map_status::write_error;
+  const float_map_status result =
+      write_float_map_spans(file, height, width, source, strip, shape);
+  const bool closed = close_file(file);
+  return result == float_map_status::ok && !closed
+             ? float_map_status::write_error
+             : result;
+}
+
+// A whole payload in payload order; true only when the file was written.
+inline bool write_float_map_at(const char* path, const float* pixels,
+                               std::size_t height, std::size_t width) {
+  std::FILE* file = open_for_writing(path);
+  if (file == nullptr) return false;
+  const bool written =
+      write_float_map(file, pixels, height, width) == float_map_status::ok;
+  return close_file(file) && written;
+}
+
+// The probe of a load: open under the shared lock, probe, close.
+inline float_map_status probe_float_map_file(const char* path,
+                                             float_map_layout* layout) {
+  read_buffer buffer;
+  std::FILE* file = nullptr;
+  switch (open_for_reading(path, &buffer, no_wait_hook, &file)) {
+    case read_open::locked: break;
+    case read_open::gone: return float_map_status::open_error;
+    case read_open::locked_out: return float_map_status::head_error;
+  }
+  const float_map_status result = probe_float_map(file, layout);
+  close_file(file);
+  return result;
+}
+
+// The read of a load: open under the shared lock, one version, close. A
+// file no longer there is changed, as it is to a load.
+inline attempt read_version_at(const char* path, const float_map_layout& layout,
+                               float* strip, const strip_shape& shape,
+                               const float_map_sink& sink,
+                               float_map_status* result) {
+  read_buffer buffer;
+  std::FILE* file = nullptr;
+  if (open_for_reading(path, &buffer, no_wait_hook, &file) !=
+      read_open::locked) {
+    return attempt::changed;
+  }
+  const attempt outcome =
+      read_one_version(file, layout, strip, shape, sink, result);
+  close_file(file);
+  return outcome;
+}
+
+#endif  // TESTS_UNIT_PATH_LEVEL_H
