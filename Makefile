@@ -60,18 +60,14 @@ demo: extensions
 # a run on an idle machine settles. STRICT=1 makes a promise missed
 # beyond the noise fail the target; otherwise it never fails on one.
 # BENCH_RUNS sets the interleaved runs. BENCH_AIMS=1 adds the project's
-# own aims for developers: the conversion against memcpy, stricter
-# ratios, and small images against the extensions as they were at
-# BENCH_BEFORE.
+# own aims for developers: the conversion against memcpy, and stricter
+# ratios. BENCH_BEFORE=<commit> also times every image, large and small,
+# against the extensions as they were at that commit, side by side.
 BENCH_RUNS ?= 5
-BENCH_BEFORE ?= 6bc95b4
+BENCH_BEFORE ?=
 BENCH_VERBOSE ?= 0
 BENCH_AIMS ?= 0
-ifeq ($(BENCH_BEFORE),6bc95b4)
-before_name = the extensions at 6bc95b4, the last commit before the strip buffer
-else
-before_name = the extensions at $(BENCH_BEFORE)
-endif
+before_name = $(if $(BENCH_BEFORE),the extensions at $(BENCH_BEFORE))
 bench_goals = $(BUILD_DIR)/bench/goals.txt
 bench_flag_1 = --verbose
 bench_verbose_m_1 = true
@@ -82,10 +78,12 @@ bench:
 	  $(configure) $(CMAKE_FLAGS)
 	@sh scripts/step.sh "build $(BUILD_DIR) and the benchmarks" $(BUILD_DIR)/build.log \
 	  cmake --build $(BUILD_DIR) --target all conversion_bench bench_floors -j $(JOBS)
-	@mkdir -p $(BUILD_DIR)/bench && rm -f $(bench_goals)
-	@if [ "$(BENCH_AIMS)" = 1 ]; then \
+	@mkdir -p $(BUILD_DIR)/bench && rm -f $(bench_goals) $(BUILD_DIR)/bench/rast*_before.mex
+	@if [ -n "$(BENCH_BEFORE)" ]; then \
 	  sh scripts/step.sh "build $(before_name)" $(BUILD_DIR)/bench/before.log \
-	    sh bench/build_before.sh $(BUILD_DIR)/bench $(BENCH_BEFORE) && \
+	    sh bench/build_before.sh $(BUILD_DIR)/bench $(BENCH_BEFORE); \
+	fi
+	@if [ "$(BENCH_AIMS)" = 1 ]; then \
 	  $(BUILD_DIR)/conversion_bench $(bench_flag_$(BENCH_VERBOSE)) --goals=$(bench_goals); \
 	fi
 	@octave-cli --norc --no-history --no-window-system --path toolbox \

@@ -13,9 +13,12 @@ function build(varargin)
 %   MathWorks recommends and in which a complex image is read in place
 %   (with -R2017b MATLAB copies its real part out first); in R2017b, which
 %   has no such API, with -largeArrayDims. Under Octave they are built in
-%   its default, separate complex API, with -O3 -std=c++11 after
-%   mkoctfile's default flags (or CXXFLAGS): Octave 7.3's interleaved mode
-%   aborts on some calls for complex inputs.
+%   its default, separate complex API, with the flags of
+%   host/build_flags.mk after mkoctfile's default flags (or CXXFLAGS):
+%   Octave 7.3's interleaved mode aborts on some calls for complex inputs.
+%   The code suggestions (toolbox/resources/functionSignatures.json) are
+%   copied beside the functions too, where releases before the resources
+%   folder read them.
 %
 %   Both functions are cleared from memory before anything is linked or
 %   removed, and again afterwards, so that the next call runs what was
@@ -73,6 +76,9 @@ if any(strcmp(varargin, 'clean'))
   return;
 end
 
+% The compile and link facts that the other builds read too.
+facts = build_facts(fullfile('host', 'build_flags.mk'));
+
 % Every path handed to the compiler is relative to the checkout, where
 % this runs: Octave's mkoctfile breaks an output path or a linker option
 % at a space, and a checkout may well sit under a folder with spaces.
@@ -85,7 +91,7 @@ end
 if is_octave
   if isunix() && ~ismac()
     % Export the entry point and nothing else.
-    link_flags{end + 1} = '-Wl,--version-script=host/exports.map';
+    link_flags{end + 1} = ['-Wl,--version-script=' facts.FLOATMAP_EXPORT_MAP];
   end
   % The project's standard and optimisation, after any flags of the
   % user's own, so that these win.
@@ -95,7 +101,8 @@ if is_octave
   if isempty(base_flags)
     base_flags = strtrim(mkoctfile('-p', 'CXXFLAGS'));
   end
-  setenv('CXXFLAGS', [base_flags ' -O3 -std=c++11']);
+  setenv('CXXFLAGS', [base_flags ' ' facts.FLOATMAP_OPTIMISE ' ' ...
+                      facts.FLOATMAP_STANDARD ' ' facts.FLOATMAP_WARNINGS]);
 else
   % 64-bit dimensions; the interleaved complex API from R2018a on, where
   % complex images are read in place; -largeArrayDims before, where
@@ -114,7 +121,7 @@ else
   flags = [{api, '-O'}, flags];
   % MinGW-w64, GCC and Xcode's clang read CXXFLAGS; MSVC reads COMPFLAGS
   % and needs nothing, as its oldest mode is newer than C++11.
-  flags{end + 1} = 'CXXFLAGS=$CXXFLAGS -std=c++11';
+  flags{end + 1} = ['CXXFLAGS=$CXXFLAGS ' facts.FLOATMAP_STANDARD];
 end
 
 % The core once, into a folder of objects inside the checkout (relative,
@@ -149,7 +156,19 @@ for i = 1:numel(names)
   mex(flags{:}, link_flags{:}, target{:}, entries{i}, objects{:});
   end_step(verbose);
 end
+copyfile(fullfile(toolbox, 'resources', 'functionSignatures.json'), ...
+         fullfile(toolbox, 'functionSignatures.json'));
 fprintf('built %s and %s\n', names{:});
+end
+
+function facts = build_facts(file)
+% The NAME = VALUE lines of the build facts file, as a struct.
+found = regexp(fileread(file), '^(FLOATMAP_\w+) = ([^\r\n]*)', 'tokens', ...
+               'lineanchors');
+facts = struct();
+for i = 1:numel(found)
+  facts.(found{i}{1}) = strtrim(found{i}{2});
+end
 end
 
 function step(what, is_octave)

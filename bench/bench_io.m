@@ -4,8 +4,9 @@ function bench_io (runs, verbose, goals_file, before, aims)
   % and prints a row per image; then numpy's and OpenCV's times on the
   % same image, where they can run; then one line per goal. The goals are
   % the README's promises, and with aims (make bench BENCH_AIMS=1) the
-  % project's own stricter aims too, with small images timed against the
-  % extensions that before names. Every ratio is the median of the runs'
+  % project's own stricter aims too. Where before names a commit whose
+  % extensions make bench built (BENCH_BEFORE), every image is also timed
+  % against them, side by side. Every ratio is the median of the runs'
   % own ratios, shown with its spread (half the range between the lowest
   % and highest run); a goal whose median misses but whose best run meets
   % it is within noise. Each goal's verdict is appended to goals_file for
@@ -20,8 +21,9 @@ function bench_io (runs, verbose, goals_file, before, aims)
     goals_file = '';
   end
   if nargin < 4
-    before = 'the extensions from before';
+    before = '';
   end
+  has_before = ~isempty (before) && exist ('rastsave_before', 'file') == 3;
   if nargin < 5
     aims = false;
   end
@@ -41,6 +43,7 @@ function bench_io (runs, verbose, goals_file, before, aims)
   fprintf ('  %-11s %7s %-9s %-13s %7s %-9s %-9s %s\n', 'H x W', 'save ms', ...
            '/ raw', '/ save -binary', 'load ms', '/ raw', '/ load', 'load peak growth');
   rows = {};
+  before_rows = {};
   for i = 1:size (sizes, 1)
     h = sizes(i, 1);
     w = sizes(i, 2);
@@ -54,12 +57,18 @@ function bench_io (runs, verbose, goals_file, before, aims)
     calls = {@() rastsave(img, ours), @() rawwrite(img, raw), ...
              @() save_binary(host, img), @() rastload(ours), ...
              @() rawread(raw, h, w), @() load(host)};
-    t = zeros (runs, 6);
+    first_order = [1 2 3 4 5 6];
+    if has_before
+      theirs = fullfile (folder, 'before.pfm');
+      calls(7:8) = {@() rastsave_before(img, theirs), @() rastload_before(theirs)};
+      first_order = [1 2 3 7 4 5 6 8];
+    end
+    t = zeros (runs, numel (calls));
     for r = 1:runs
       if mod (r, 2) == 1
-        order = [1 2 3 4 5 6];
+        order = first_order;
       else
-        order = [3 2 1 6 5 4];
+        order = fliplr (first_order);
       end
       for c = order
         t(r, c) = timed (calls{c});
@@ -84,6 +93,11 @@ function bench_io (runs, verbose, goals_file, before, aims)
     % process reused memory already resident, which counts as nothing.
     rows(end + 1, :) = {label, ratios{1}, ratios{2}, ratios{3}, ratios{4}, ...
                         max(0, load_mib - image_mib)};
+    if has_before
+      fprintf ('    against %s: save %s, load %s\n', before, ...
+               spread (t(:, 1) ./ t(:, 7)), spread (t(:, 4) ./ t(:, 8)));
+      before_rows(i, :) = {label, t(:, 1) ./ t(:, 7), t(:, 4) ./ t(:, 8)};
+    end
     if i == 1
       first = struct ('label', label, 'ms', 1e3 * median (t), 'h', h, 'w', w);
     end
@@ -95,6 +109,11 @@ function bench_io (runs, verbose, goals_file, before, aims)
   goals(end + 1, :) = judge ('promise: load <= 1.5 x raw read', rows(:, [1 4]), 1.5, 'promise');
   goals(end + 1, :) = judge ('promise: load <= 1.6 x load', rows(:, [1 5]), 1.6, 'promise');
   goals(end + 1, :) = judge ('promise: load peak <= image + 16 MiB (MiB beside)', rows(:, [1 6]), 16, 'promise');
+  if has_before
+    % No slower than before: within 1.1 x, this machine's run-to-run noise.
+    goals(end + 1, :) = judge ('before: saves no slower (1.1 x)', before_rows(:, [1 2]), 1.1, 'before');
+    goals(end + 1, :) = judge ('before: loads no slower (1.1 x)', before_rows(:, [1 3]), 1.1, 'before');
+  end
   if aims
     goals(end + 1, :) = judge ('aim: save <= 1.2 x raw write', rows(:, [1 2]), 1.2, 'aim');
     goals(end + 1, :) = judge ('aim: save <= 1.35 x save -binary', rows(:, [1 3]), 1.35, 'aim');
@@ -106,9 +125,9 @@ function bench_io (runs, verbose, goals_file, before, aims)
 
   % Small images, per call, against the extensions from before (built by
   % make bench from the project's history).
-  if ~aims
-    % Only the project's aims compare with the extensions from before.
-  elseif exist ('rastsave_before', 'file') == 3
+  if isempty (before)
+    % No commit to compare with.
+  elseif has_before
     small = [1080 1920 20; 480 640 50; 1 1 500];
     fprintf ('small images, single: us a call, medians of %d interleaved batches, against %s\n', ...
              runs, before);
@@ -141,8 +160,8 @@ function bench_io (runs, verbose, goals_file, before, aims)
       rows(end + 1, :) = {label, t(:, 1) ./ t(:, 2), t(:, 3) ./ t(:, 4)};
     end
     % No slower: within 1.1 x, the run-to-run noise of calls this short.
-    goals(end + 1, :) = judge ('aim: small saves no slower than before (1.1 x)', rows(:, [1 2]), 1.1, 'aim');
-    goals(end + 1, :) = judge ('aim: small loads no slower than before (1.1 x)', rows(:, [1 3]), 1.1, 'aim');
+    goals(end + 1, :) = judge ('before: small saves no slower (1.1 x)', rows(:, [1 2]), 1.1, 'before');
+    goals(end + 1, :) = judge ('before: small loads no slower (1.1 x)', rows(:, [1 3]), 1.1, 'before');
     % A load of a file written within the file clock's current tick waits
     % for the tick to pass, once, so that a write during the read shows.
     img = rand (1, 1, 3, 'single');

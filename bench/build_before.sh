@@ -1,23 +1,26 @@
 #!/bin/sh
-# Builds the two extensions as they were at commit $2 (the last release
-# before the strip buffer) into $1 as rastsave_before.mex and
-# rastload_before.mex, so that make bench can time small images against
-# them side by side. Needs this checkout's git history; without it, says
-# so and builds nothing.
+# Builds the two extensions as they were at commit $2 into $1 as
+# rastsave_before.mex and rastload_before.mex, with today's flags
+# (host/build_flags.mk), so that make bench can time them side by side
+# with today's. Needs this checkout's git history; without it, says so
+# and builds nothing.
 set -eu
 out=$1
 commit=$2
 cd "$(dirname "$0")/.."
 if ! git cat-file -e "$commit^{commit}" 2>/dev/null; then
-  echo "build_before.sh: commit $commit not in this checkout; small images are not compared"
+  echo "build_before.sh: commit $commit not in this checkout; nothing is compared with it"
   exit 0
 fi
 src=$out/before-src
 rm -rf "$src"
 mkdir -p "$src"
 git archive "$commit" floatmap host save load | tar -x -C "$src"
+fact() { sed -n "s/^$1 = //p" host/build_flags.mk; }
+flags="$(fact FLOATMAP_OPTIMISE) $(fact FLOATMAP_STANDARD)"
 for entry in save load; do
-  (cd "$src" && mkoctfile --mex -O3 -std=c++11 -Ifloatmap -Ihost \
+  # shellcheck disable=SC2086 # the flags are words
+  (cd "$src" && mkoctfile --mex $flags -Ifloatmap -Ihost \
      -o "../rast${entry}_before.mex" "$entry/rast$entry.cpp" floatmap/*.cpp)
 done
 rm -rf "$src"

@@ -1,9 +1,10 @@
 #!/bin/sh
 # make bench's closing lines from FILE, whose lines the benchmarks
 # appended: "verdict<TAB>kind<TAB>goal" (kind: promise, a promise the
-# README makes, or aim, the project's own; a line of two fields is an
-# aim). The aims, when any were measured, come first in one line; the
-# last line is the verdict on the promises: all hold; or those missed
+# README makes; aim, the project's own; or before, against an earlier
+# commit's extensions; a line of two fields is an aim). The aims and the
+# comparisons with before, when any were measured, come first, one line
+# each; the last line is the verdict on the promises: all hold; or those missed
 # only within the run-to-run noise, which a run on an idle machine
 # settles; or those missed beyond it, which on an idle machine are a
 # fault worth reporting. With STRICT=1 a promise missed beyond the noise
@@ -18,13 +19,17 @@ names() {  # the names of the goals of kind $1 with verdict $2, joined
     '$1 == k && $2 == v { printf "%s%s", (n++ ? "; " : ""), $3 }'
 }
 count() { printf '%s\n' "$goals" | awk -F '\t' -v k="$1" -v v="$2" '$1 == k && (v == "" || $2 == v)' | wc -l; }
-aims=$(count aim "")
-if [ "$aims" -gt 0 ]; then
-  line="aims (BENCH_AIMS=1): $(count aim met) of $aims met"
-  [ "$(count aim noise)" -gt 0 ] && line="$line; within the noise: $(names aim noise)"
-  [ "$(count aim MISSED)" -gt 0 ] && line="$line; missed: $(names aim MISSED)"
+for kind in aim before; do
+  measured=$(count $kind "")
+  [ "$measured" -gt 0 ] || continue
+  case $kind in
+    aim) line="aims (BENCH_AIMS=1): $(count $kind met) of $measured met" ;;
+    before) line="against BENCH_BEFORE: $(count $kind met) of $measured no slower" ;;
+  esac
+  [ "$(count $kind noise)" -gt 0 ] && line="$line; within the noise: $(names $kind noise)"
+  [ "$(count $kind MISSED)" -gt 0 ] && line="$line; missed: $(names $kind MISSED)"
   echo "$line"
-fi
+done
 promises=$(count promise "")
 missed=$(count promise MISSED)
 noise=$(count promise noise)

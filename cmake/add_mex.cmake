@@ -27,13 +27,15 @@ function(add_mex output flags)
 endfunction()
 
 # add_extension(output flags ENTRY save|load): one of the two extensions,
-# the entry and every core source, exporting only mexFunction.
+# the entry and every core source, exporting only mexFunction
+# (FLOATMAP_EXPORT_MAP, from host/build_flags.mk).
 function(add_extension output flags entry)
   add_mex(${output} "${flags}"
     SOURCES ${CMAKE_SOURCE_DIR}/${entry}/rast${entry}.cpp ${core_sources}
-    OPTIONS -Ifloatmap -Ihost -Wl,--version-script=host/exports.map
+    OPTIONS -Ifloatmap -Ihost -Wl,--version-script=${FLOATMAP_EXPORT_MAP}
     DEPENDS ${floatmap_headers} ${CMAKE_SOURCE_DIR}/host/mex_entry.h
             ${CMAKE_SOURCE_DIR}/host/messages.h
             ${CMAKE_SOURCE_DIR}/host/new_image.h
-            ${CMAKE_SOURCE_DIR}/host/exports.map)
+            ${CMAKE_SOURCE_DIR}/${FLOATMAP_EXPORT_MAP}
+            ${CMAKE_SOURCE_DIR}/host/build_flags.mk)
 endfunction()

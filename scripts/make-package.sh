@@ -25,7 +25,9 @@ done
 cp "$root/toolbox/rastsave.m" "$root/toolbox/rastload.m" "$root/toolbox/Contents.m" \
    "$root/toolbox/floatmap.m" "$root/examples/floatmap_preview.m" \
    "$top/inst/"
+# The code suggestions, in the resources folder and, for releases before
+# it, beside the functions.
 cp "$root/toolbox/resources/functionSignatures.json" "$top/inst/resources/"
-cp "$root/toolbox/functionSignatures.json" "$top/inst/"
+cp "$root/toolbox/resources/functionSignatures.json" "$top/inst/"
 tar czf "$out/floatmap-$version.tar.gz" -C "$stage" floatmap
 echo "$out/floatmap-$version.tar.gz"

@@ -46,6 +46,8 @@ cd "$src/toolbox"
   build;
   assert (strcmp (pwd (), '$src/toolbox'), 'build left the folder');
   assert (! exist ('$src/build-mex', 'dir'), 'build left its objects');
+  assert (exist ('$src/toolbox/functionSignatures.json', 'file') == 2, ...
+          'build put no code suggestions beside the functions');
   assert (strcmp (which ('rastload'), '$src/toolbox/rastload.mex'));
   img = rand (6, 5, 3) * 10;
   rastsave (img, '$work/b.pfm');

@@ -2,12 +2,13 @@ function test_signatures()
   % MATLAB's code suggestions: toolbox/resources/functionSignatures.json
   % parses, describes exactly the two functions, and names their inputs
   % and output in the order and under the names of the help's usage line.
-  % The same file stands beside the functions, where releases before the
+  % The build copies it beside the functions, where releases before the
   % resources folder read it.
   root = fullfile(fileparts(mfilename('fullpath')), '..', '..');
   text = fileread(fullfile(root, 'toolbox', 'resources', 'functionSignatures.json'));
-  assert(strcmp(text, fileread(fullfile(root, 'toolbox', 'functionSignatures.json'))), ...
-          'the two functionSignatures.json differ');
+  copy = fullfile(root, 'toolbox', 'functionSignatures.json');
+  assert(exist(copy, 'file') == 2, 'no %s: the build puts it there', copy);
+  assert(strcmp(text, fileread(copy)), 'the copy beside the functions differs');
   sig = jsondecode(text);
   % MATLAB's jsondecode makes _schemaVersion a valid name; Octave's keeps it.
   names = setdiff(fieldnames(sig), {'_schemaVersion', 'x_schemaVersion'});

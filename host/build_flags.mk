@@ -1,0 +1,14 @@
+# How the two extensions are compiled and linked, in one place: CMake,
+# build.m, the Octave package's Makefile and make bench's build of an
+# earlier commit read these lines. Each is NAME = VALUE, in make's syntax,
+# with no reference to another.
+#
+# The product's sources are C++11, for the compilers of the oldest MATLAB
+# supported (GCC 4.9, MinGW-w64 5.3, Visual Studio 2015).
+FLOATMAP_STANDARD = -std=c++11
+# Octave's mkoctfile takes these after its own flags or the user's
+# CXXFLAGS; MATLAB's mex has its own optimisation switch, -O.
+FLOATMAP_OPTIMISE = -O3
+FLOATMAP_WARNINGS = -Wall
+# On Linux, the map that exports mexFunction and nothing else.
+FLOATMAP_EXPORT_MAP = host/exports.map
