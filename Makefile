@@ -39,14 +39,14 @@ test:
 	  -DFLOATMAP_REQUIRE_UNIT_TESTS=ON $(CMAKE_FLAGS)
 	@sh scripts/step.sh "build $(BUILD_DIR)-asan" $(BUILD_DIR)-asan/build.log \
 	  cmake --build $(BUILD_DIR)-asan -j $(JOBS)
-	@sh tests/build/ctest_brief.sh $(BUILD_DIR)-asan $(JOBS)
-	@sh tests/build/skip_summary.sh $(BUILD_DIR)-asan
+	@sh scripts/ctest_brief.sh $(BUILD_DIR)-asan $(JOBS)
+	@sh scripts/skip_summary.sh $(BUILD_DIR)-asan
 	@sh scripts/step.sh "configure $(BUILD_DIR)" $(BUILD_DIR)/configure.log \
 	  $(configure) -DFLOATMAP_REQUIRE_UNIT_TESTS=ON $(CMAKE_FLAGS)
 	@sh scripts/step.sh "build $(BUILD_DIR)" $(BUILD_DIR)/build.log \
 	  cmake --build $(BUILD_DIR) -j $(JOBS)
-	@sh tests/build/ctest_brief.sh $(BUILD_DIR) $(JOBS)
-	@sh tests/build/skip_summary.sh $(BUILD_DIR)
+	@sh scripts/ctest_brief.sh $(BUILD_DIR) $(JOBS)
+	@sh scripts/skip_summary.sh $(BUILD_DIR)
 
 # Only what the demo uses: the two extensions.
 demo: extensions
@@ -123,7 +123,7 @@ cross:
 	    cmake --build $$dir -j $(JOBS) >> $$dir.log 2>&1 || \
 	    { echo "build FAILED:"; tail -30 $$dir.log; false; }; } && \
 	  (cd $$dir && ctest --output-on-failure -j $(JOBS)) || failed="$$failed $$t"; \
-	  sh tests/build/skip_summary.sh $$dir; \
+	  sh scripts/skip_summary.sh $$dir; \
 	done; \
 	if [ -n "$$failed" ]; then echo "make cross: FAILED:$$failed"; exit 1; fi; \
 	echo "make cross: every target passed"

@@ -79,10 +79,10 @@ lay_out_span lay_out_for(const float_map_samples& s) {
     }
   }
   switch (s.type) {
-#define FLOAT_MAP_DENSE_CASE(name, type, host_class, host_stem) \
+#define FLOATMAP_DENSE_CASE(name, type, host_class, host_stem) \
   case float_map_sample::name: return dense_layout<type>(p);
-    FLOAT_MAP_NUMERIC_SAMPLES(FLOAT_MAP_DENSE_CASE)
-#undef FLOAT_MAP_DENSE_CASE
+    FLOATMAP_NUMERIC_SAMPLES(FLOATMAP_DENSE_CASE)
+#undef FLOATMAP_DENSE_CASE
     case float_map_sample::logical: return dense_span<std::uint8_t>;
   }
   return nullptr;

@@ -25,8 +25,8 @@
 // status. Nothing here knows about the host: the entry points own
 // messages and host arrays. The stream level beneath, which the tests
 // and the fuzzer call as well, is float_map_stream.h.
-#ifndef FLOATMAP_FLOAT_MAP_FILE_H
-#define FLOATMAP_FLOAT_MAP_FILE_H
+#ifndef FLOATMAP_FLOATMAP_FILE_H
+#define FLOATMAP_FLOATMAP_FILE_H
 
 #include <cstddef>
 
@@ -44,9 +44,9 @@
 // index_signed. The indices are read by copy, so any host index type of
 // those sizes serves. Sparse arrays are float64, float32 or logical.
 enum class float_map_sample {
-#define FLOAT_MAP_SAMPLE_NAME(name, type, host_class, host_stem) name,
-  FLOAT_MAP_NUMERIC_SAMPLES(FLOAT_MAP_SAMPLE_NAME)
-#undef FLOAT_MAP_SAMPLE_NAME
+#define FLOATMAP_SAMPLE_NAME(name, type, host_class, host_stem) name,
+  FLOATMAP_NUMERIC_SAMPLES(FLOATMAP_SAMPLE_NAME)
+#undef FLOATMAP_SAMPLE_NAME
       logical  // one byte of 0 or 1 (bool in MATLAB, unsigned char in Octave)
 };
 struct float_map_samples {
@@ -107,4 +107,4 @@ constexpr int float_map_load_attempts = 32;
 float_map_status load_float_map_file(const char* path,
                                      const float_map_memory& memory);
 
-#endif  // FLOATMAP_FLOAT_MAP_FILE_H
+#endif  // FLOATMAP_FLOATMAP_FILE_H

@@ -356,10 +356,10 @@ void deinterleave_span(float* planar, const float* strip, std::size_t height,
 
 // Every numeric sample type, real and complex; logical samples are
 // uint8_t.
-#define FLOAT_MAP_INSTANTIATE(name, type, host_class, host_stem)               \
+#define FLOATMAP_INSTANTIATE(name, type, host_class, host_stem)                \
   template void interleave_span(float*, const type*, std::size_t, std::size_t, \
                                 const pixel_span&);                            \
   template void interleave_span(float*, const complex_sample<type>*,           \
                                 std::size_t, std::size_t, const pixel_span&);
-FLOAT_MAP_NUMERIC_SAMPLES(FLOAT_MAP_INSTANTIATE)
-#undef FLOAT_MAP_INSTANTIATE
+FLOATMAP_NUMERIC_SAMPLES(FLOATMAP_INSTANTIATE)
+#undef FLOATMAP_INSTANTIATE

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#define FLOAT_MAP_NUMERIC_SAMPLES(X)        \
+#define FLOATMAP_NUMERIC_SAMPLES(X)         \
   X(float32, float, SINGLE, Singles)        \
   X(float64, double, DOUBLE, Doubles)       \
   X(int8, std::int8_t, INT8, Int8s)         \

@@ -20,7 +20,7 @@ bool sample_type_of(mxClassID id, float_map_sample* type) {
   switch (id) {
 #define SAMPLE_TYPE_CASE(name, type_, host_class, host_stem) \
   case mx##host_class##_CLASS: *type = float_map_sample::name; return true;
-    FLOAT_MAP_NUMERIC_SAMPLES(SAMPLE_TYPE_CASE)
+    FLOATMAP_NUMERIC_SAMPLES(SAMPLE_TYPE_CASE)
 #undef SAMPLE_TYPE_CASE
     case mxLOGICAL_CLASS: *type = float_map_sample::logical; return true;
     default: return false;
@@ -59,7 +59,7 @@ const void* samples_of(const mxArray* image) {
 #define TYPED_DATA_CASE(name, type, host_class, host_stem) \
   case mx##host_class##_CLASS:                             \
     return typed_data(p, mxGet##host_stem, mxGetComplex##host_stem, image);
-    FLOAT_MAP_NUMERIC_SAMPLES(TYPED_DATA_CASE)
+    FLOATMAP_NUMERIC_SAMPLES(TYPED_DATA_CASE)
 #undef TYPED_DATA_CASE
     case mxLOGICAL_CLASS: return mxGetLogicals(image);
     default: return nullptr;

@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 files=$(ls floatmap/*.h floatmap/*.cpp host/*.h save/*.cpp load/*.cpp \
            tests/unit/*.h tests/unit/*.cpp tests/host/*.h tests/host/*.cpp \
-           tests/suites/*.cpp bench/*.cpp fuzz/*.cpp)
+           tests/suites/*.cpp tests/build/*.cpp bench/*.cpp fuzz/*.cpp)
 if [ "${1:-}" = "--check" ]; then
   if clang-format --dry-run -Werror $files; then
     echo "every source is formatted"

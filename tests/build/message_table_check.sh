@@ -4,15 +4,20 @@
 # identifier on a row with its text), each help file's table (the
 # identifier, then its text), and the Octave suites' message_of.m, which
 # gives each text as Octave keeps it (without the trailing line feed).
+# The table is read through the compiler: print_messages.cpp prints it.
+# Usage: message_table_check.sh [C++ compiler]
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
+cxx=${1:-c++}
 table="$root/host/messages.h"
 failed=0
 count=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$cxx" -std=c++11 -I"$root/host" -o "$work/print_messages" \
+  "$root/tests/build/print_messages.cpp"
 # One line per message: mnemonic<TAB>text<TAB>used_by.
-entries=$(tr '\n' ' ' < "$table" |
-  grep -o 'entry_message [a-z_]*{ *"[^"]*", *"[^"]*", *"[a-z]*"}' |
-  sed 's/^[^{]*{ *"\([^"]*\)", *"\([^"]*\)", *"\([a-z]*\)"}$/\1	\2	\3/')
+entries=$("$work/print_messages")
 tab=$(printf '\t')
 while IFS="$tab" read -r mnemonic text used_by; do
   [ -n "$mnemonic" ] || continue
