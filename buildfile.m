@@ -62,6 +62,11 @@ opts.SupportedPlatforms.MatlabOnline = has('mexa64');  % MATLAB Online runs Linu
 if ~(has('mexa64') || has('mexw64') || has('mexmaci64') || has('mexmaca64'))
   error('floatmap:package', 'no MEX files in %s: run buildtool mex first', toolbox);
 end
+% The code suggestions beside the functions too, for releases before the
+% resources folder, as build.m puts them: the MEX files may have been
+% built elsewhere.
+copyfile(fullfile(toolbox, 'resources', 'functionSignatures.json'), ...
+         fullfile(toolbox, 'functionSignatures.json'));
 % What a user installs: the extensions, their help, signatures and the
 % overview; and the examples.
 names = [{'rastsave.m', 'rastload.m', 'Contents.m', 'floatmap.m', ...
