@@ -121,22 +121,6 @@ float_map_status save_float_map_file(const char* path, std::size_t height,
 
 namespace {
 
-// The probe: open, check the header and the size, close.
-float_map_status probe_file(const char* path, const wait_hook& hook,
-                            float_map_layout* layout) {
-  read_buffer buffer;
-  std::FILE* file = nullptr;
-  switch (open_for_reading(path, &buffer, hook, &file)) {
-    case read_open::locked: break;
-    case read_open::gone: return float_map_status::open_error;
-    // The file never came to hold one whole header.
-    case read_open::locked_out: return float_map_status::head_error;
-  }
-  const float_map_status result = probe_float_map(file, layout);
-  close_file(file);
-  return result;
-}
-
 // The image's planes, where each strip of the payload goes.
 struct planes {
   float* data;
@@ -154,7 +138,7 @@ attempt load_once(const char* path, const float_map_memory& memory,
                   float_map_status* result) {
   const wait_hook hook{memory.pause, memory.context};
   float_map_layout layout{};
-  *result = probe_file(path, hook, &layout);
+  *result = probe_float_map_file(path, hook, &layout);
   if (*result != float_map_status::ok) return attempt::done;
 
   const strip_shape shape = strip_shape_for(layout.height, layout.width);

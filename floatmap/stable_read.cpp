@@ -1,5 +1,5 @@
-// One whole version of a file: the settled stamp, the second probe and
-// the stamp after the read.
+// One whole version of a file: the probe, the settled stamp, the second
+// probe and the stamp after the read.
 #include "stable_read.h"
 
 #if defined(__linux__)
@@ -61,6 +61,20 @@ bool settled_stamp_of(std::FILE* file, file_stamp* stamp) {
   return stamp_of(file, stamp);
 }
 #endif
+
+float_map_status probe_float_map_file(const char* path, const wait_hook& hook,
+                                      float_map_layout* layout) {
+  read_buffer buffer;
+  std::FILE* file = nullptr;
+  switch (open_for_reading(path, &buffer, hook, &file)) {
+    case read_open::locked: break;
+    case read_open::gone: return float_map_status::open_error;
+    case read_open::locked_out: return float_map_status::head_error;
+  }
+  const float_map_status result = probe_float_map(file, layout);
+  close_file(file);
+  return result;
+}
 
 attempt read_one_version(std::FILE* file, const float_map_layout& probed,
                          float* strip, const strip_shape& shape,

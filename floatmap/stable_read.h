@@ -1,6 +1,7 @@
 // What tells one version of a file from another, so that a load returns
-// one whole version: the file's stamps before and after the read, the
-// wait for the stamping clock's tick, and the second probe.
+// one whole version: the probe that sizes the load, the file's stamps
+// before and after the read, the wait for the stamping clock's tick, and
+// the second probe.
 #ifndef FLOATMAP_STABLE_READ_H
 #define FLOATMAP_STABLE_READ_H
 
@@ -14,6 +15,15 @@
 // when the file was not the one probed or changed while it was read, and
 // the load tries again. Only the core sees it; a caller gets a status.
 enum class attempt { done, changed };
+
+// The probe of a load: opens the file at path under the shared lock
+// (system_file.h, waiting for a save with hook between its tries), checks
+// its header and size (probe_float_map) and closes it, so that the
+// caller can allocate with no file open. open_error for anything but a
+// regular file; head_error for a file a save kept locked past the wait,
+// which never came to hold one whole header.
+float_map_status probe_float_map_file(const char* path, const wait_hook& hook,
+                                      float_map_layout* layout);
 
 // The stamp, taken where any later write gives the file another stamp.
 // Linux stamps files from a clock that ticks only every few milliseconds,

@@ -88,7 +88,7 @@ TEST(Locks, LoadWaitsForASaveAndGivesUpOnOneThatNeverWrites) {
     held_lock save(path, file_lock::exclusive);
     float_map_layout layout{};
     auto start = clock_type::now();
-    EXPECT_EQ(probe_float_map_file(path.c_str(), &layout),
+    EXPECT_EQ(probe_float_map_file(path.c_str(), no_wait_hook, &layout),
               float_map_status::head_error);
     EXPECT_GE(seconds_since(start), load_lock_quiet_ms / 1000.0);
     start = clock_type::now();

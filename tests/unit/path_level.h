@@ -1,6 +1,6 @@
 // The steps of the file level on a path, for the tests that show the
 // stream level or the stable read on real files: open, one routine,
-// close.
+// close. The probe is the product's own, probe_float_map_file.
 #ifndef TESTS_UNIT_PATH_LEVEL_H
 #define TESTS_UNIT_PATH_LEVEL_H
 
@@ -35,21 +35,6 @@ inline bool write_float_map_at(const char* path, const float* pixels,
   const bool written =
       write_float_map(file, pixels, height, width) == float_map_status::ok;
   return close_file(file) && written;
-}
-
-// The probe of a load: open under the shared lock, probe, close.
-inline float_map_status probe_float_map_file(const char* path,
-                                             float_map_layout* layout) {
-  read_buffer buffer;
-  std::FILE* file = nullptr;
-  switch (open_for_reading(path, &buffer, no_wait_hook, &file)) {
-    case read_open::locked: break;
-    case read_open::gone: return float_map_status::open_error;
-    case read_open::locked_out: return float_map_status::head_error;
-  }
-  const float_map_status result = probe_float_map(file, layout);
-  close_file(file);
-  return result;
 }
 
 // The read of a load: open under the shared lock, one version, close. A
