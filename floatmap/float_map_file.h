@@ -25,8 +25,8 @@
 // status. Nothing here knows about the host: the entry points own
 // messages and host arrays. The stream level beneath, which the tests
 // and the fuzzer call as well, is float_map_stream.h.
-#ifndef FLOATMAP_FLOATMAP_FILE_H
-#define FLOATMAP_FLOATMAP_FILE_H
+#ifndef FLOATMAP_FLOAT_MAP_FILE_H
+#define FLOATMAP_FLOAT_MAP_FILE_H
 
 #include <cstddef>
 
@@ -107,4 +107,4 @@ constexpr int float_map_load_attempts = 32;
 float_map_status load_float_map_file(const char* path,
                                      const float_map_memory& memory);
 
-#endif  // FLOATMAP_FLOATMAP_FILE_H
+#endif  // FLOATMAP_FLOAT_MAP_FILE_H

@@ -1,7 +1,7 @@
 // What a save or a load comes to, as its caller receives it. The routines
 // beneath them give these too, each the subset its comment names.
-#ifndef FLOATMAP_FLOATMAP_STATUS_H
-#define FLOATMAP_FLOATMAP_STATUS_H
+#ifndef FLOATMAP_FLOAT_MAP_STATUS_H
+#define FLOATMAP_FLOAT_MAP_STATUS_H
 
 enum class float_map_status {
   ok,
@@ -17,4 +17,4 @@ enum class float_map_status {
   bad_samples   // save: samples of no kind the core converts
 };
 
-#endif  // FLOATMAP_FLOATMAP_STATUS_H
+#endif  // FLOATMAP_FLOAT_MAP_STATUS_H

@@ -3,8 +3,8 @@
 // and scanning, the probe of what a file holds, the strip shape, and the
 // payload's write and read a span at a time, each on a stream the caller
 // has opened (system_file.h). The tests and the fuzzer call them directly.
-#ifndef FLOATMAP_FLOATMAP_STREAM_H
-#define FLOATMAP_FLOATMAP_STREAM_H
+#ifndef FLOATMAP_FLOAT_MAP_STREAM_H
+#define FLOATMAP_FLOAT_MAP_STREAM_H
 
 #include <cstddef>
 #include <cstdint>
@@ -128,4 +128,4 @@ float_map_status read_float_map_spans(std::FILE* stream,
 float_map_status read_float_map(std::FILE* stream,
                                 const float_map_layout& layout, float* pixels);
 
-#endif  // FLOATMAP_FLOATMAP_STREAM_H
+#endif  // FLOATMAP_FLOAT_MAP_STREAM_H
