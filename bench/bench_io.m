@@ -54,17 +54,26 @@ function bench_io (runs, verbose, goals_file, before, aims)
     % Each run takes the three saves, then the three loads, in reverse
     % order every other run: whichever goes first after the last run's
     % loads measured up to 5 % slower than the same call later on.
-    calls = {@() rastsave(img, ours), @() rawwrite(img, raw), ...
-             @() save_binary(host, img), @() rastload(ours), ...
-             @() rawread(raw, h, w), @() load(host)};
     first_order = [1 2 3 4 5 6];
     if has_before
-      theirs = fullfile (folder, 'before.pfm');
-      calls(7:8) = {@() rastsave_before(img, theirs), @() rastload_before(theirs)};
-      first_order = [1 2 3 7 4 5 6 8];
+      % Each right beside ours, before it in one run and after it in the
+      % next, and the two files swapped every other pair of runs, so that
+      % neither build gets the other's place.
+      first_order = [1 7 2 3 4 8 5 6];
+      files = {ours, fullfile(folder, 'before.pfm')};
     end
-    t = zeros (runs, numel (calls));
+    t = zeros (runs, max (first_order));
     for r = 1:runs
+      calls = {@() rastsave(img, ours), @() rawwrite(img, raw), ...
+               @() save_binary(host, img), @() rastload(ours), ...
+               @() rawread(raw, h, w), @() load(host)};
+      if has_before
+        pick = 1 + (mod (r - 1, 4) >= 2);  % 1 1 2 2 1 1 ...
+        mine = files{pick};
+        theirs = files{3 - pick};
+        calls([1 4 7 8]) = {@() rastsave(img, mine), @() rastload(mine), ...
+                            @() rastsave_before(img, theirs), @() rastload_before(theirs)};
+      end
       if mod (r, 2) == 1
         order = first_order;
       else
@@ -74,6 +83,7 @@ function bench_io (runs, verbose, goals_file, before, aims)
         t(r, c) = timed (calls{c});
       end
     end
+    rastsave (img, ours);
     assert (isequal (rastload (ours), img));
     image_mib = numel (img) * 4 / 2^20;
     load_mib = load_peak (ours);

@@ -17,10 +17,10 @@ rm -rf "$src"
 mkdir -p "$src"
 git archive "$commit" floatmap host save load | tar -x -C "$src"
 fact() { sed -n "s/^$1 = //p" host/build_flags.mk; }
-flags="$(fact FLOATMAP_OPTIMISE) $(fact FLOATMAP_STANDARD)"
+# As CMake builds today's: the flags in place of mkoctfile's own.
+flags="$(fact FLOATMAP_OPTIMISE) $(fact FLOATMAP_STANDARD) $(fact FLOATMAP_WARNINGS)"
 for entry in save load; do
-  # shellcheck disable=SC2086 # the flags are words
-  (cd "$src" && mkoctfile --mex $flags -Ifloatmap -Ihost \
+  (cd "$src" && CXXFLAGS="$flags" mkoctfile --mex -Ifloatmap -Ihost \
      -o "../rast${entry}_before.mex" "$entry/rast$entry.cpp" floatmap/*.cpp)
 done
 rm -rf "$src"
