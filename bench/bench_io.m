@@ -157,11 +157,20 @@ function bench_io (runs, verbose, goals_file, before, aims)
       rastsave (img, loaded);
       pause (0.05);
       t = zeros (runs, 4);
+      batches = {@() repeat(@() rastsave(img, ours), n), ...
+                 @() repeat(@() rastsave_before(img, ours), n), ...
+                 @() repeat(@() rastload(loaded), n), ...
+                 @() repeat(@() rastload_before(loaded), n)};
       for r = 1:runs
-        t(r, 1) = timed (@() repeat (@() rastsave (img, ours), n)) / n;
-        t(r, 2) = timed (@() repeat (@() rastsave_before (img, ours), n)) / n;
-        t(r, 3) = timed (@() repeat (@() rastload (loaded), n)) / n;
-        t(r, 4) = timed (@() repeat (@() rastload_before (loaded), n)) / n;
+        % Ours first in one run, the earlier build first in the next.
+        if mod (r, 2) == 1
+          order = [1 2 3 4];
+        else
+          order = [2 1 4 3];
+        end
+        for c = order
+          t(r, c) = timed (batches{c}) / n;
+        end
       end
       label = sprintf ('%d x %d', h, w);
       fprintf ('  %-11s %8.1f %8.1f %-9s %8.1f %8.1f %-9s\n', label, ...
