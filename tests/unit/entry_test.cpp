@@ -301,6 +301,21 @@ TEST_F(Entry, SaveOfAnUnsizableImageIsOutOfMemoryAndLeavesTheFileAlone) {
   EXPECT_EQ(file_bytes(path), "old");
 }
 
+// A width the header's %d cannot carry is refused before the file is
+// opened: the file keeps its bytes.
+TEST_F(Entry, SaveOfAWidthTheHeaderCannotCarryLeavesTheFileAlone) {
+  if (sizeof(std::size_t) < 8) {
+    GTEST_SKIP() << "3 x 2^31 columns do not fit a 32-bit size_t";
+  }
+  const std::string path = scratch.file("entry_wide.pfm");
+  put_file(path, "old");
+  const std::size_t columns = 3 * (float_map_max_dimension + 1);
+  const fake_host::outcome o =
+      save(keep(fake_host::unbacked(mxSINGLE_CLASS, {0, columns})), path);
+  expect_report(o, "rastsave:invalidInputs", 1);
+  EXPECT_EQ(file_bytes(path), "old");
+}
+
 // A full disk with a small image fails only at the close, when the
 // buffered bytes are flushed; with a large one the block write itself
 // fails. A folder or a missing folder fails at the open.
