@@ -83,7 +83,9 @@ function bench_io (runs, verbose, goals_file, before, aims)
         t(r, c) = timed (calls{c});
       end
     end
-    rastsave (img, ours);
+    if has_before
+      rastsave (img, ours);  % the last run may have left it to the earlier build
+    end
     assert (isequal (rastload (ours), img));
     image_mib = numel (img) * 4 / 2^20;
     load_mib = load_peak (ours);
