@@ -56,9 +56,11 @@ function bench_io (runs, verbose, goals_file, before, aims)
     % loads measured up to 5 % slower than the same call later on.
     first_order = [1 2 3 4 5 6];
     if has_before
-      % Each right beside ours, before it in one run and after it in the
-      % next, and the two files swapped every other pair of runs, so that
-      % neither build gets the other's place.
+      % The earlier build's save and load each right beside ours. Every
+      % other pair of runs swaps the two files and which of the pair goes
+      % first, so that neither build keeps a place: on this project's
+      % virtual machine the first large load after the saves, whichever
+      % build made it, measured up to three times slower than the next.
       first_order = [1 7 2 3 4 8 5 6];
       files = {ours, fullfile(folder, 'before.pfm')};
     end
@@ -67,17 +69,19 @@ function bench_io (runs, verbose, goals_file, before, aims)
       calls = {@() rastsave(img, ours), @() rawwrite(img, raw), ...
                @() save_binary(host, img), @() rastload(ours), ...
                @() rawread(raw, h, w), @() load(host)};
+      order = first_order;
       if has_before
         pick = 1 + (mod (r - 1, 4) >= 2);  % 1 1 2 2 1 1 ...
         mine = files{pick};
         theirs = files{3 - pick};
         calls([1 4 7 8]) = {@() rastsave(img, mine), @() rastload(mine), ...
                             @() rastsave_before(img, theirs), @() rastload_before(theirs)};
+        if pick == 2
+          order = [7 1 2 3 8 4 5 6];
+        end
       end
-      if mod (r, 2) == 1
-        order = first_order;
-      else
-        order = fliplr (first_order);
+      if mod (r, 2) == 0
+        order = fliplr (order);
       end
       for c = order
         t(r, c) = timed (calls{c});
