@@ -99,7 +99,7 @@ float_map_status save_float_map_file(const char* path, std::size_t height,
   const lay_out_span lay_out = lay_out_for(samples);
   if (lay_out == nullptr) return float_map_status::bad_samples;
 
-  const strip_shape shape = strip_shape_for(height, width);
+  const strip_shape shape = strip_shape_for(height, width, strip_use::save);
   float* strip = allocate_strip(strip_floats(shape), memory.strips);
   if (strip == nullptr) return float_map_status::no_memory;
 
@@ -149,7 +149,8 @@ attempt load_once(const char* path, const float_map_region_request* request,
     return attempt::done;
   }
 
-  const strip_shape shape = strip_shape_for(region.rows, region.columns);
+  const strip_shape shape =
+      strip_shape_for(region.rows, region.columns, strip_use::load);
   float* strip = allocate_strip(strip_floats(shape), memory.strips);
   if (strip == nullptr) {
     *result = float_map_status::no_memory;

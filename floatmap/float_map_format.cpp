@@ -187,21 +187,31 @@ namespace {
 // split between two strips, to be fetched twice.
 constexpr std::size_t strip_row_multiple = 16;
 
-// And at most this many: planar runs of four lines, one tile of the
-// conversion high, while the strip stays small enough for the caches to
-// hold it whole between its conversion and its write (see
-// float_map_strip_bytes).
-constexpr std::size_t strip_most_rows = 64;
+// A conversion tile's rows, in which a strip's rows come where it holds
+// that many: 64 for the save's interleave (planar runs of four lines, the
+// tile of pixel_order.cpp), 16 for the load's deinterleave, whose strip
+// was measured faster at 3 MiB and 16 rows than at 6 MiB and 64.
+std::size_t tile_rows_of(strip_use use) {
+  return use == strip_use::save ? 64 : strip_row_multiple;
+}
 
 }  // namespace
 
-strip_shape strip_shape_for(std::size_t height, std::size_t width) {
+strip_shape strip_shape_for(std::size_t height, std::size_t width,
+                            strip_use use) {
   if (height == 0 || width == 0) return strip_shape{0, 0};
-  const std::size_t pixels = float_map_strip_bytes / (3 * sizeof(float));
-  if (width > pixels) return strip_shape{1, pixels};
-  std::size_t rows = pixels / width;
-  if (rows > strip_most_rows) rows = strip_most_rows;
-  if (rows >= strip_row_multiple) rows -= rows % strip_row_multiple;
+  // In pixels, which no image's width overflows.
+  const std::size_t pixel_bytes = 3 * sizeof(float);
+  const std::size_t most = float_map_strip_most_bytes / pixel_bytes;
+  if (width > most) return strip_shape{1, most};
+  const std::size_t tile = tile_rows_of(use);
+  std::size_t rows = float_map_strip_bytes / pixel_bytes / width;
+  if (rows < tile) rows = most / width < tile ? most / width : tile;
+  if (rows >= tile) {
+    rows -= rows % tile;
+  } else if (rows >= strip_row_multiple) {
+    rows -= rows % strip_row_multiple;
+  }
   return strip_shape{rows < height ? rows : height, width};
 }
 

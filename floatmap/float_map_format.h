@@ -114,25 +114,38 @@ bool float_map_region_of(const float_map_layout& layout,
                          pixel_span* region);
 
 // The payload moves between memory and the file a strip at a time: spans
-// of whole rows (pixel_order.h), or where one row is longer than a strip,
-// spans of part of one row. A strip of at most float_map_strip_bytes
-// stays in the processor's caches between its conversion and its I/O,
-// and is all the memory a call needs beside the image itself. Strips of
-// at most 64 rows and 8 MiB, in rows of a multiple of 16, were measured
-// fastest side by side, for saves and loads alike (docs/performance.md).
-constexpr std::size_t float_map_strip_bytes = std::size_t{8} << 20;
+// of whole rows (pixel_order.h), or where one row is longer than the
+// largest strip, spans of part of one row. A strip is all the memory a
+// call needs beside the image itself. Its shape is set by its bytes:
+// - float_map_strip_bytes where its rows allow, which the processor's
+//   caches hold between a strip's conversion and its I/O: whole rows
+//   down to a tall, narrow image's, so that its I/O goes in few calls,
+//   each one costing more on a disk's file system than on tmpfs;
+// - but no fewer rows than a conversion tile while they fit in
+//   float_map_strip_most_bytes: a wide image's planar runs, one tile
+//   high, then stay long enough to fill whole cache lines (the save's
+//   tiles are 64 rows, the load's 16).
+// Measured side by side on tmpfs and ext4 (docs/performance.md).
+constexpr std::size_t float_map_strip_bytes = std::size_t{3} << 20;
+constexpr std::size_t float_map_strip_most_bytes = std::size_t{12} << 20;
+
+// Which way a strip's pixels go: into the file (a save), or out of it.
+enum class strip_use { save, load };
 
 // The span shape for an image, or a region, of height x width: rows x
-// columns, where columns is the width unless one row exceeds a strip,
-// and then rows is 1; at most 64 rows, a multiple of 16 where a strip
-// holds 16 rows. Both are 0 for an empty image.
+// columns, where columns is the width unless one row is longer than
+// float_map_strip_most_bytes, and then rows is 1. Rows come in whole
+// tiles (64 for a save, 16 for a load) where there are that many, else
+// in a multiple of 16 where there are 16. Both are 0 for an empty image.
 struct strip_shape {
   std::size_t rows;
   std::size_t columns;
 };
-strip_shape strip_shape_for(std::size_t height, std::size_t width);
+strip_shape strip_shape_for(std::size_t height, std::size_t width,
+                            strip_use use);
 
-// Floats in one strip of that shape (at most float_map_strip_bytes / 4).
+// Floats in one strip of that shape (at most
+// float_map_strip_most_bytes / 4).
 inline std::size_t strip_floats(const strip_shape& shape) {
   return shape.rows * shape.columns * 3;
 }

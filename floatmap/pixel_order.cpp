@@ -231,7 +231,7 @@ void deinterleave_tile(float* strip, float* planar, const tile_place& t) {
 }
 
 // The tiles of a band of columns are taken in blocks of this many rows;
-// a span taller than one is a whole image rather than a strip.
+// a span taller than one is a whole image, or the strip of a narrow one.
 constexpr std::size_t block_rows = 256;
 
 // Columns in a band: two tiles' columns, each tile column of a block
@@ -255,13 +255,13 @@ void for_each_tile(std::size_t height, std::size_t width,
   t.plane = height * width;
   t.stride = span.columns * 3;
   // What comes two tiles on: down the same columns where the span is
-  // taller than a block (a whole image), else, in a strip of rows, the
-  // same rows of the next columns, faster in strips than prefetching down
-  // (docs/performance.md).
+  // taller than a block (a whole image, or a narrow image's strip), else,
+  // in a strip of a few rows, the same rows of the next columns, faster
+  // there than prefetching down (docs/performance.md).
   t.ahead = span.rows > block_rows ? 2 * tile_rows : tile_cols * height;
-  // The strip rows two tiles down, where the strip is a whole image that
-  // comes from memory; a strip of a load has just been read, and is in
-  // the caches.
+  // The strip rows two tiles down, where the span is taller than a block:
+  // a whole image comes from memory. A load's strip has just been read
+  // and is in the caches, where a narrow image's tall one finds them.
   t.strip_ahead = span.rows > block_rows ? 2 * tile_rows * t.stride : 0;
   for (std::size_t bc = 0; bc < span.columns; bc += band) {
     const std::size_t bc_end =

@@ -102,8 +102,17 @@ std::uint64_t size_of(std::FILE* file) {
              : 0;
 }
 
-// Empties a regular file.
-bool empty_file(std::FILE* file) { return _chsize_s(_fileno(file), 0) == 0; }
+// Empties a regular file, and leaves one that is empty already alone:
+// on ext4, truncating a file to nothing, even an empty one, makes its
+// close start writing all its data to the disk and wait for the space
+// (the auto_da_alloc mount option's guard for files replaced in place),
+// which took a save of a new 4096 x 8192 image there from 2.0 to 2.9 x
+// a raw write of it. Both forms do the same on each system.
+bool empty_file(std::FILE* file) {
+  LARGE_INTEGER size;
+  if (GetFileSizeEx(handle_of(file), &size) && size.QuadPart == 0) return true;
+  return _chsize_s(_fileno(file), 0) == 0;
+}
 
 void sleep_between_tries() { Sleep(lock_retry_ms); }
 
@@ -255,7 +264,13 @@ std::uint64_t size_of(std::FILE* file) {
   return status_of_descriptor(fileno(file), &status) ? status.size : 0;
 }
 
-bool empty_file(std::FILE* file) { return ftruncate(fileno(file), 0) == 0; }
+bool empty_file(std::FILE* file) {
+  file_status status;
+  if (status_of_descriptor(fileno(file), &status) && status.size == 0) {
+    return true;
+  }
+  return ftruncate(fileno(file), 0) == 0;
+}
 
 void sleep_between_tries() {
   const struct timespec pause = {0, lock_retry_ms * 1000000L};

@@ -28,7 +28,8 @@ void check_region(const float_map_layout& layout, const std::uint8_t* data,
       false};
   pixel_span region{};
   check(float_map_region_of(layout, request, &region));
-  const strip_shape shape = strip_shape_for(region.rows, region.columns);
+  const strip_shape shape =
+      strip_shape_for(region.rows, region.columns, strip_use::load);
   const std::uint64_t end = layout.offset + float_map_payload_bytes(layout);
   for_each_span(region, shape, [&](const pixel_span& span) {
     std::size_t floats = 0;

@@ -3,11 +3,14 @@ function test_roundtrip()
   % as their single roundings.
   path = scratch_file('roundtrip.pfm');
 
-  % Random bit patterns plus the special values, on several shapes.
+  % Random bit patterns plus the special values, on several shapes: small
+  % ones, and wide, tall and narrow ones whose strips are few rows, or
+  % many, with ragged last strips.
   special = typecast(uint32(hex2dec({'7FC00000', '7FA00001', 'FFC12345', ...
                                      '7F800000', 'FF800000', '80000000', ...
                                      '00000001', '807FFFFF', '00400000'}))', 'single');
-  shapes = [1 1; 1 9; 9 1; 2 3; 3 2; 17 33; 64 128; 255 257];
+  shapes = [1 1; 1 9; 9 1; 2 3; 3 2; 17 33; 64 128; 255 257; 100 6001; 70 8191; ...
+            33 12001; 3 700000; 200000 3; 50000 1];
   for i = 1:size(shapes, 1)
     h = shapes(i, 1);
     w = shapes(i, 2);

@@ -137,14 +137,17 @@ TEST(PixelOrder, LargeImagesConvertTheSameBits) {
 }
 
 // Any span of an image, ragged and partial rows included, is the span's
-// rectangle of the whole conversion, and writes back only its own samples.
+// rectangle of the whole conversion, and writes back only its own samples;
+// so are spans taller than a block of tiles that start below the first
+// row, as a narrow image's strips do.
 TEST(PixelOrder, SpansAreRectanglesOfTheWholeConversion) {
-  const std::size_t h = 131, w = 70;
+  const std::size_t h = 611, w = 70;
   const std::vector<float> planar = random_floats(h * w * 3, 11);
   const std::vector<float> whole = reference_interleave(planar, h, w);
   const pixel_span spans[] = {{0, h, 0, w},   {0, 64, 0, w}, {64, 67, 0, w},
-                              {5, 1, 0, w},   {7, 1, 3, 40}, {130, 1, 69, 1},
-                              {3, 70, 9, 33}, {0, 1, 0, 1}};
+                              {5, 1, 0, w},   {7, 1, 3, 40}, {610, 1, 69, 1},
+                              {3, 70, 9, 33}, {0, 1, 0, 1},  {320, 291, 0, w},
+                              {64, 512, 0, w}};
   for (const pixel_span& s : spans) {
     std::vector<float> strip(s.rows * s.columns * 3);
     interleave_span(strip.data(), planar.data(), h, w, s);

@@ -117,30 +117,43 @@ TEST(StableRead, FileChangedSinceProbeIsReportedAsChanged) {
   }
 }
 
-// The strip shape: whole rows up to a strip or 64 rows, a multiple of 16
-// of them where a strip holds that many; part of one row where one row is
-// longer.
-TEST(StripShape, WholeRowsOrPartOfOne) {
-  const std::size_t strip_pixels = float_map_strip_bytes / 12;
+// The strip shape: whole rows of about float_map_strip_bytes, in whole
+// tiles (64 rows for a save, 16 for a load); no fewer rows than a tile
+// while they fit in float_map_strip_most_bytes; part of one row where a
+// row is longer.
+TEST(StripShape, RowsByBytesInWholeTiles) {
+  const std::size_t most = float_map_strip_most_bytes / 12;
+  const strip_use save = strip_use::save, load = strip_use::load;
   struct shape_case {
+    strip_use use;
     std::size_t height, width, rows, columns;
   } cases[] = {
-      {0, 5, 0, 0},
-      {5, 0, 0, 0},
-      {3, 2, 3, 2},
-      {100000, 100, 64, 100},
-      {100000, 8192, 64, 8192},
-      {100000, 10000, 64, 10000},
-      {100000, 16384, 32, 16384},
-      {100000, strip_pixels / 10, 10, strip_pixels / 10},
-      {2, strip_pixels, 1, strip_pixels},
-      {2, strip_pixels + 1, 1, strip_pixels},
+      {save, 0, 5, 0, 0},
+      {save, 5, 0, 0, 0},
+      {save, 3, 2, 3, 2},
+      // Tall and narrow: many rows, in whole tiles.
+      {save, 50000000, 1, 262144, 1},
+      {save, 1000000, 16, 16384, 16},
+      {save, 100000, 100, 2560, 100},
+      {load, 100000, 100, 2608, 100},
+      {save, 100000, 4096, 64, 4096},
+      // Wide: a tile's rows beyond the budget, up to the most bytes.
+      {save, 100000, 8192, 64, 8192},
+      {load, 100000, 8192, 32, 8192},
+      {save, 100000, 16384, 64, 16384},
+      {load, 100000, 16384, 16, 16384},
+      {load, 100000, 65536, 16, 65536},
+      {save, 100000, 20000, 48, 20000},
+      {load, 100000, 100000, 10, 100000},
+      {save, 100000, 300000, 3, 300000},
+      {save, 2, most, 1, most},
+      {load, 2, most + 1, 1, most},
   };
   for (const shape_case& c : cases) {
-    const strip_shape shape = strip_shape_for(c.height, c.width);
+    const strip_shape shape = strip_shape_for(c.height, c.width, c.use);
     EXPECT_EQ(shape.rows, c.rows) << c.height << " x " << c.width;
     EXPECT_EQ(shape.columns, c.columns) << c.height << " x " << c.width;
-    EXPECT_LE(strip_floats(shape) * 4, float_map_strip_bytes);
+    EXPECT_LE(strip_floats(shape) * 4, float_map_strip_most_bytes);
   }
 }
 
