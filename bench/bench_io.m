@@ -28,7 +28,9 @@ function bench_io (runs, verbose, goals_file, before, aims)
     aims = false;
   end
   % On tmpfs where there is one, so that the disk's writeback does not
-  % swamp what is measured: the cost of our calls over the same I/O.
+  % swamp what is measured: the cost of our calls over the same I/O. The
+  % same sizes then run in a folder on the disk, beside the goals file
+  % (the build tree), where users save.
   if exist ('/dev/shm', 'dir')
     folder = tempname ('/dev/shm');
   else
@@ -36,105 +38,52 @@ function bench_io (runs, verbose, goals_file, before, aims)
   end
   mkdir (folder);
   cleanup = onCleanup (@() confirm_and_remove (folder));
+  disk = '';
+  if ~isempty (goals_file)
+    disk = tempname (fileparts (goals_file));
+    mkdir (disk);
+    cleanup_disk = onCleanup (@() confirm_and_remove (disk));
+  end
   goals = {};
 
-  sizes = [4096 4096; 3000 4000; 2048 4096; 4096 8192];
-  fprintf ('extensions in Octave, single images: medians of %d interleaved runs (± half their range)\n', runs);
-  fprintf ('  %-11s %7s %-9s %-13s %7s %-9s %-9s %s\n', 'H x W', 'save ms', ...
-           '/ raw', '/ save -binary', 'load ms', '/ raw', '/ load', 'load peak growth');
-  rows = {};
-  before_rows = {};
-  for i = 1:size (sizes, 1)
-    h = sizes(i, 1);
-    w = sizes(i, 2);
-    img = rand (h, w, 3, 'single') * 100;
-    ours = fullfile (folder, 'ours.pfm');
-    raw = fullfile (folder, 'raw.bin');
-    host = fullfile (folder, 'host.bin');
-    % Each run takes the three saves, then the three loads, in reverse
-    % order every other run: whichever goes first after the last run's
-    % loads measured up to 5 % slower than the same call later on.
-    first_order = [1 2 3 4 5 6];
-    if has_before
-      % The earlier build's save and load each right beside ours. Every
-      % other pair of runs swaps the two files and which of the pair goes
-      % first, so that neither build keeps a place: on this project's
-      % virtual machine the first large load after the saves, whichever
-      % build made it, measured up to three times slower than the next.
-      first_order = [1 7 2 3 4 8 5 6];
-      files = {ours, fullfile(folder, 'before.pfm')};
-    end
-    t = zeros (runs, max (first_order));
-    for r = 1:runs
-      calls = {@() rastsave(img, ours), @() rawwrite(img, raw), ...
-               @() save_binary(host, img), @() rastload(ours), ...
-               @() rawread(raw, h, w), @() load(host)};
-      order = first_order;
-      if has_before
-        pick = 1 + (mod (r - 1, 4) >= 2);  % 1 1 2 2 1 1 ...
-        mine = files{pick};
-        theirs = files{3 - pick};
-        calls([1 4 7 8]) = {@() rastsave(img, mine), @() rastload(mine), ...
-                            @() rastsave_before(img, theirs), @() rastload_before(theirs)};
-        if pick == 2
-          order = [7 1 2 3 8 4 5 6];
-        end
-      end
-      if mod (r, 2) == 0
-        order = fliplr (order);
-      end
-      for c = order
-        t(r, c) = timed (calls{c});
-      end
-    end
-    if has_before
-      rastsave (img, ours);  % the last run may have left it to the earlier build
-    end
-    assert (isequal (rastload (ours), img));
-    image_mib = numel (img) * 4 / 2^20;
-    load_mib = load_peak (ours);
-    label = sprintf ('%d x %d', h, w);
-    ratios = {t(:, 1) ./ t(:, 2), t(:, 1) ./ t(:, 3), t(:, 4) ./ t(:, 5), t(:, 4) ./ t(:, 6)};
-    fprintf ('  %-11s %7.1f %-9s %-13s %7.1f %-9s %-9s %.0f MiB for %.0f\n', label, ...
-             1e3 * median (t(:, 1)), spread (ratios{1}), spread (ratios{2}), ...
-             1e3 * median (t(:, 4)), spread (ratios{3}), spread (ratios{4}), ...
-             load_mib, image_mib);
-    if verbose
-      fprintf ('    runs, ms: save %s; raw write %s; save -binary %s\n', runs_of (t(:, 1)), ...
-               runs_of (t(:, 2)), runs_of (t(:, 3)));
-      fprintf ('              load %s; raw read %s; load %s\n', runs_of (t(:, 4)), ...
-               runs_of (t(:, 5)), runs_of (t(:, 6)));
-    end
-    % Beside the image: the growth may fall short of the image where the
-    % process reused memory already resident, which counts as nothing.
-    rows(end + 1, :) = {label, ratios{1}, ratios{2}, ratios{3}, ratios{4}, ...
-                        max(0, load_mib - image_mib)};
-    if has_before
-      fprintf ('    against %s: save %s, load %s\n', before, ...
-               spread (t(:, 1) ./ t(:, 7)), spread (t(:, 4) ./ t(:, 8)));
-      before_rows(i, :) = {label, t(:, 1) ./ t(:, 7), t(:, 4) ./ t(:, 8)};
-    end
-    if i == 1
-      first = struct ('label', label, 'ms', 1e3 * median (t), 'h', h, 'w', w);
-    end
-    clear img;
+  % Square, 3:4 and 2:1 images, a 1.5 GiB 2:1 one, and tall, wide and
+  % narrow ones whose rows are short or long.
+  sizes = [4096 4096; 3000 4000; 2048 4096; 4096 8192; 8192 16384; ...
+           50000000 1; 1 50000000; 1000000 16];
+  [rows, before_rows, first] = time_sizes (folder, sizes, runs, verbose, has_before, before, false);
+  places = {{folder, rows, before_rows}};
+  if ~isempty (disk)
+    [disk_rows, disk_before] = time_sizes (disk, sizes, runs, verbose, has_before, before, true);
+    places{end + 1} = {disk, disk_rows, disk_before};
   end
-  % The README's promises, each as its Performance section states it.
-  goals(end + 1, :) = judge ('promise: save <= 1.8 x raw write', rows(:, [1 2]), 1.8, 'promise');
-  goals(end + 1, :) = judge ('promise: save <= 1.8 x save -binary', rows(:, [1 3]), 1.8, 'promise');
-  goals(end + 1, :) = judge ('promise: load <= 1.5 x raw read', rows(:, [1 4]), 1.5, 'promise');
-  goals(end + 1, :) = judge ('promise: load <= 1.6 x load', rows(:, [1 5]), 1.6, 'promise');
-  goals(end + 1, :) = judge ('promise: load peak <= image + 16 MiB (MiB beside)', rows(:, [1 6]), 16, 'promise');
-  if has_before
-    % No slower than before: within 1.1 x, this machine's run-to-run noise.
-    goals(end + 1, :) = judge ('before: saves no slower (1.1 x)', before_rows(:, [1 2]), 1.1, 'before');
-    goals(end + 1, :) = judge ('before: loads no slower (1.1 x)', before_rows(:, [1 3]), 1.1, 'before');
-  end
-  if aims
-    goals(end + 1, :) = judge ('aim: save <= 1.2 x raw write', rows(:, [1 2]), 1.2, 'aim');
-    goals(end + 1, :) = judge ('aim: save <= 1.35 x save -binary', rows(:, [1 3]), 1.35, 'aim');
-    goals(end + 1, :) = judge ('aim: load <= 1.15 x raw read', rows(:, [1 4]), 1.15, 'aim');
-    goals(end + 1, :) = judge ('aim: load <= 1.2 x load', rows(:, [1 5]), 1.2, 'aim');
+  for i = 1:numel (places)
+    [where, rows, before_rows] = deal (places{i}{:});
+    fs = file_system (where);
+    on = sprintf (' (%s)', fs);
+    % The README's promises, each as its Performance section states it: a
+    % save's raw write of a new file is faster on a disk's file system
+    % than on tmpfs, so the conversion weighs more there.
+    save_limit = 1.6;
+    if ~strcmp (fs, 'tmpfs')
+      save_limit = 2.5;
+    end
+    goals(end + 1, :) = judge (sprintf ('promise: save <= %.1f x raw write%s', save_limit, on), ...
+                               rows(:, [1 2]), save_limit, 'promise');
+    goals(end + 1, :) = judge (sprintf ('promise: save <= %.1f x save -binary%s', save_limit, on), ...
+                               rows(:, [1 3]), save_limit, 'promise');
+    goals(end + 1, :) = judge (['promise: load <= 1.15 x raw read' on], rows(:, [1 4]), 1.15, 'promise');
+    goals(end + 1, :) = judge (['promise: load <= 1.5 x load' on], rows(:, [1 5]), 1.5, 'promise');
+    goals(end + 1, :) = judge (['promise: load peak <= image + 16 MiB (MiB beside)' on], rows(:, [1 6]), 16, 'promise');
+    if has_before
+      % No slower than before: within 1.1 x, this machine's run-to-run noise.
+      goals(end + 1, :) = judge (['before: saves no slower (1.1 x)' on], before_rows(:, [1 2]), 1.1, 'before');
+      goals(end + 1, :) = judge (['before: loads no slower (1.1 x)' on], before_rows(:, [1 3]), 1.1, 'before');
+    end
+    if aims
+      goals(end + 1, :) = judge (['aim: save <= 1.15 x raw write' on], rows(:, [1 2]), 1.15, 'aim');
+      goals(end + 1, :) = judge (['aim: save <= 1.15 x save -binary' on], rows(:, [1 3]), 1.15, 'aim');
+      goals(end + 1, :) = judge (['aim: load <= 1.3 x load' on], rows(:, [1 5]), 1.3, 'aim');
+    end
   end
 
   other_programs (folder, first, runs);
@@ -212,6 +161,132 @@ function bench_io (runs, verbose, goals_file, before, aims)
       fprintf (fid, '%s\t%s\t%s\n', goals{i, 1}, goals{i, 4}, goals{i, 3});
     end
     fclose (fid);
+  end
+end
+
+% Times every size in folder: a row per image, {label, then the runs'
+% ratios: save / raw write, save / save -binary, load / raw read, load /
+% Octave's load, then the load's peak growth beyond the image}; with
+% has_before, a row each {label, save / before's, load / before's}; and
+% the first image's times, for the other programs. Each save writes a
+% file that is not there, as a user's new file is: on ext4 a file
+% emptied in place is written out at its close. Where settle, each save
+% starts with nothing left to write back (anew).
+function [rows, before_rows, first] = time_sizes (folder, sizes, runs, verbose, has_before, before, settle)
+  fprintf ('extensions in Octave, single images, on %s: medians of %d interleaved runs (± half their range)\n', ...
+           file_system (folder), runs);
+  fprintf ('  %-14s %7s %-9s %-13s %7s %-9s %-9s %s\n', 'H x W', 'save ms', ...
+           '/ raw', '/ save -binary', 'load ms', '/ raw', '/ load', 'load peak growth');
+  rows = {};
+  before_rows = {};
+  for i = 1:size (sizes, 1)
+    h = sizes(i, 1);
+    w = sizes(i, 2);
+    img = rand (h, w, 3, 'single') * 100;
+    ours = fullfile (folder, 'ours.pfm');
+    raw = fullfile (folder, 'raw.bin');
+    host = fullfile (folder, 'host.bin');
+    % Each run takes the three saves, then the three loads, in reverse
+    % order every other run: whichever goes first after the last run's
+    % loads measured up to 5 % slower than the same call later on.
+    first_order = [1 2 3 4 5 6];
+    if has_before
+      % The earlier build's save and load each right beside ours. Every
+      % other pair of runs swaps the two files and which of the pair goes
+      % first, so that neither build keeps a place: on this project's
+      % virtual machine the first large load after the saves, whichever
+      % build made it, measured up to three times slower than the next.
+      first_order = [1 7 2 3 4 8 5 6];
+      files = {ours, fullfile(folder, 'before.pfm')};
+    end
+    t = zeros (runs, max (first_order));
+    for r = 1:runs
+      % Each call gives its own time.
+      calls = {@() anew(ours, @() rastsave(img, ours), settle), @() anew(raw, @() rawwrite(img, raw), settle), ...
+               @() anew(host, @() save_binary(host, img), settle), @() timed(@() rastload(ours)), ...
+               @() timed(@() rawread(raw, h, w)), @() timed(@() load(host))};
+      order = first_order;
+      if has_before
+        pick = 1 + (mod (r - 1, 4) >= 2);  % 1 1 2 2 1 1 ...
+        mine = files{pick};
+        theirs = files{3 - pick};
+        calls([1 4 7 8]) = {@() anew(mine, @() rastsave(img, mine), settle), @() timed(@() rastload(mine)), ...
+                            @() anew(theirs, @() rastsave_before(img, theirs), settle), ...
+                            @() timed(@() rastload_before(theirs))};
+        if pick == 2
+          order = [7 1 2 3 8 4 5 6];
+        end
+      end
+      if mod (r, 2) == 0
+        order = fliplr (order);
+      end
+      for c = order
+        t(r, c) = calls{c} ();
+      end
+    end
+    if has_before
+      rastsave (img, ours);  % the last run may have left it to the earlier build
+    end
+    assert (isequal (rastload (ours), img));
+    image_mib = numel (img) * 4 / 2^20;
+    load_mib = load_peak (ours);
+    label = sprintf ('%d x %d', h, w);
+    ratios = {t(:, 1) ./ t(:, 2), t(:, 1) ./ t(:, 3), t(:, 4) ./ t(:, 5), t(:, 4) ./ t(:, 6)};
+    fprintf ('  %-14s %7.1f %-9s %-13s %7.1f %-9s %-9s %.0f MiB for %.0f\n', label, ...
+             1e3 * median (t(:, 1)), spread (ratios{1}), spread (ratios{2}), ...
+             1e3 * median (t(:, 4)), spread (ratios{3}), spread (ratios{4}), ...
+             load_mib, image_mib);
+    if verbose
+      fprintf ('    runs, ms: save %s; raw write %s; save -binary %s\n', runs_of (t(:, 1)), ...
+               runs_of (t(:, 2)), runs_of (t(:, 3)));
+      fprintf ('              load %s; raw read %s; load %s\n', runs_of (t(:, 4)), ...
+               runs_of (t(:, 5)), runs_of (t(:, 6)));
+    end
+    % Beside the image: the growth may fall short of the image where the
+    % process reused memory already resident, which counts as nothing.
+    rows(end + 1, :) = {label, ratios{1}, ratios{2}, ratios{3}, ratios{4}, ...
+                        max(0, load_mib - image_mib)};
+    if has_before
+      fprintf ('    against %s: save %s, load %s\n', before, ...
+               spread (t(:, 1) ./ t(:, 7)), spread (t(:, 4) ./ t(:, 8)));
+      before_rows(i, :) = {label, t(:, 1) ./ t(:, 7), t(:, 4) ./ t(:, 8)};
+    end
+    if i == 1
+      first = struct ('label', label, 'ms', 1e3 * median (t), 'h', h, 'w', w);
+    end
+    clear img;
+    delete (ours);
+    delete (raw);
+    delete (host);
+    if has_before
+      delete (files{2});
+    end
+  end
+end
+
+% The time of save(), which writes path, after deleting what path holds
+% and, where settle, after the system has written out what earlier saves
+% left to write: on a disk, the writeback of the last runs' files would
+% otherwise fall on whichever save came next (0.6 to 2.3 x a raw write,
+% one build against the same raw write).
+function s = anew (path, save, settle)
+  if exist (path, 'file')
+    delete (path);
+  end
+  if settle
+    system ('sync');
+  end
+  s = timed (save);
+end
+
+% The file system that holds folder, as findmnt (else stat) names it.
+function name = file_system (folder)
+  [status, out] = system (sprintf ('findmnt -n -o FSTYPE -T ''%s'' 2>/dev/null || stat -f -c %%T ''%s''', ...
+                                   folder, folder));
+  lines = strsplit (strtrim (out), sprintf ('\n'));
+  name = strtrim (lines{1});  % the mount that holds it, where several stack
+  if status ~= 0 || isempty (name)
+    name = folder;
   end
 end
 

@@ -187,12 +187,17 @@ namespace {
 // split between two strips, to be fetched twice.
 constexpr std::size_t strip_row_multiple = 16;
 
-// A conversion tile's rows, in which a strip's rows come where it holds
-// that many: 64 for the save's interleave (planar runs of four lines, the
-// tile of pixel_order.cpp), 16 for the load's deinterleave, whose strip
-// was measured faster at 3 MiB and 16 rows than at 6 MiB and 64.
-std::size_t tile_rows_of(strip_use use) {
-  return use == strip_use::save ? 64 : strip_row_multiple;
+// A conversion tile's rows: planar runs of four lines (pixel_order.cpp).
+// A strip's rows come in whole tiles where it holds that many.
+constexpr std::size_t strip_tile_rows = 64;
+
+// The most bytes of a strip that goes the given way. A load's strip is
+// kept to 8 MiB: at 8192 x 16384, 32 rows of 6 MiB loaded 13 % faster
+// than 16 rows of 3 MiB, and 12 MiB was no faster; a save's 64 rows of
+// 12 MiB were faster than 32 (docs/performance.md).
+std::size_t strip_most_bytes(strip_use use) {
+  return use == strip_use::save ? float_map_strip_most_bytes
+                                : std::size_t{8} << 20;
 }
 
 }  // namespace
@@ -202,9 +207,9 @@ strip_shape strip_shape_for(std::size_t height, std::size_t width,
   if (height == 0 || width == 0) return strip_shape{0, 0};
   // In pixels, which no image's width overflows.
   const std::size_t pixel_bytes = 3 * sizeof(float);
-  const std::size_t most = float_map_strip_most_bytes / pixel_bytes;
+  const std::size_t most = strip_most_bytes(use) / pixel_bytes;
   if (width > most) return strip_shape{1, most};
-  const std::size_t tile = tile_rows_of(use);
+  const std::size_t tile = strip_tile_rows;
   std::size_t rows = float_map_strip_bytes / pixel_bytes / width;
   if (rows < tile) rows = most / width < tile ? most / width : tile;
   if (rows >= tile) {

@@ -121,10 +121,9 @@ bool float_map_region_of(const float_map_layout& layout,
 //   caches hold between a strip's conversion and its I/O: whole rows
 //   down to a tall, narrow image's, so that its I/O goes in few calls,
 //   each one costing more on a disk's file system than on tmpfs;
-// - but no fewer rows than a conversion tile while they fit in
-//   float_map_strip_most_bytes: a wide image's planar runs, one tile
-//   high, then stay long enough to fill whole cache lines (the save's
-//   tiles are 64 rows, the load's 16).
+// - but no fewer rows than a conversion tile (64) while they fit in
+//   float_map_strip_most_bytes (a load's strip in 8 MiB): a wide
+//   image's planar runs, one tile high, then fill whole cache lines.
 // Measured side by side on tmpfs and ext4 (docs/performance.md).
 constexpr std::size_t float_map_strip_bytes = std::size_t{3} << 20;
 constexpr std::size_t float_map_strip_most_bytes = std::size_t{12} << 20;
@@ -134,9 +133,9 @@ enum class strip_use { save, load };
 
 // The span shape for an image, or a region, of height x width: rows x
 // columns, where columns is the width unless one row is longer than
-// float_map_strip_most_bytes, and then rows is 1. Rows come in whole
-// tiles (64 for a save, 16 for a load) where there are that many, else
-// in a multiple of 16 where there are 16. Both are 0 for an empty image.
+// the most bytes of its use's strip, and then rows is 1. Rows come in
+// whole tiles where there are that many, else in a multiple of 16 where
+// there are 16. Both are 0 for an empty image.
 struct strip_shape {
   std::size_t rows;
   std::size_t columns;

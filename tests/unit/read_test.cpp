@@ -118,36 +118,37 @@ TEST(StableRead, FileChangedSinceProbeIsReportedAsChanged) {
 }
 
 // The strip shape: whole rows of about float_map_strip_bytes, in whole
-// tiles (64 rows for a save, 16 for a load); no fewer rows than a tile
-// while they fit in float_map_strip_most_bytes; part of one row where a
-// row is longer.
+// tiles of 64 rows; no fewer rows than a tile while they fit in the most
+// bytes of a strip (a load's 8 MiB, a save's float_map_strip_most_bytes);
+// part of one row where a row is longer.
 TEST(StripShape, RowsByBytesInWholeTiles) {
-  const std::size_t most = float_map_strip_most_bytes / 12;
+  const std::size_t save_most = float_map_strip_most_bytes / 12;
+  const std::size_t load_most = (std::size_t{8} << 20) / 12;
   const strip_use save = strip_use::save, load = strip_use::load;
   struct shape_case {
     strip_use use;
     std::size_t height, width, rows, columns;
   } cases[] = {
       {save, 0, 5, 0, 0},
-      {save, 5, 0, 0, 0},
+      {load, 5, 0, 0, 0},
       {save, 3, 2, 3, 2},
       // Tall and narrow: many rows, in whole tiles.
       {save, 50000000, 1, 262144, 1},
-      {save, 1000000, 16, 16384, 16},
+      {load, 1000000, 16, 16384, 16},
       {save, 100000, 100, 2560, 100},
-      {load, 100000, 100, 2608, 100},
-      {save, 100000, 4096, 64, 4096},
-      // Wide: a tile's rows beyond the budget, up to the most bytes.
+      {load, 100000, 4096, 64, 4096},
+      // Wide: a tile's rows beyond the budget, up to the most bytes, then
+      // a multiple of 16, then fewer.
       {save, 100000, 8192, 64, 8192},
-      {load, 100000, 8192, 32, 8192},
+      {load, 100000, 8192, 64, 8192},
       {save, 100000, 16384, 64, 16384},
-      {load, 100000, 16384, 16, 16384},
-      {load, 100000, 65536, 16, 65536},
+      {load, 100000, 16384, 32, 16384},
       {save, 100000, 20000, 48, 20000},
-      {load, 100000, 100000, 10, 100000},
+      {load, 100000, 65536, 10, 65536},
       {save, 100000, 300000, 3, 300000},
-      {save, 2, most, 1, most},
-      {load, 2, most + 1, 1, most},
+      {save, 2, save_most, 1, save_most},
+      {save, 2, save_most + 1, 1, save_most},
+      {load, 2, load_most + 1, 1, load_most},
   };
   for (const shape_case& c : cases) {
     const strip_shape shape = strip_shape_for(c.height, c.width, c.use);
