@@ -142,6 +142,6 @@ format:
 # the package, and the fuzzer's folder of findings when it holds none.
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(FUZZ_DIR) $(CROSS_DIR) \
-	  toolbox/*.mex demo.pfm demo.png examples/demo.pfm examples/demo.png \
+	  toolbox/*.mex toolbox/functionSignatures.json demo.pfm demo.png examples/demo.pfm examples/demo.png \
 	  floatmap-*.tar.gz
 	@if [ -d fuzz/findings ]; then rmdir fuzz/findings 2>/dev/null || true; fi

@@ -66,9 +66,13 @@ unload(names);
 finish = onCleanup(@() unload(names));  %#ok<NASGU> again once built
 
 if any(strcmp(varargin, 'clean'))
+  % The extensions, and the code suggestions that the build copies
+  % beside them.
+  made = strcat(names, ['.' mexext()]);
+  made{end + 1} = 'functionSignatures.json';
   removed = 0;
-  for i = 1:numel(names)
-    built = fullfile(toolbox, [names{i} '.' mexext()]);
+  for i = 1:numel(made)
+    built = fullfile(toolbox, made{i});
     if exist(built, 'file') == 0
       continue;
     end

@@ -35,6 +35,10 @@ def read_floatmap(path):
             raise ValueError("%s: not a float-map file (no four-line header)"
                              % path)
         lines = head[:offset].split(b"\n")
+        if lines[0] in (b"PF", b"Pf") and len(lines[1].split()) == 2:
+            raise ValueError("%s: not a float-map file but a published PFM "
+                             "file (its width and height are on one line; "
+                             "from-pfm converts those)" % path)
         width, height = (int(v) for v in b" ".join(lines[1:3]).split()[:2])
         f.seek(offset)
         count = width * height * 3

@@ -58,6 +58,8 @@ cd "$src/toolbox"
   assert (isequal (rastload ('$work/b.pfm'), single (img)));
   build clean;
   assert (! exist ('$src/toolbox/rastsave.mex', 'file'));
+  assert (! exist ('$src/toolbox/functionSignatures.json', 'file'), ...
+          'build clean left the code suggestions it copied');
   % With nothing built, it says so.
   said = evalc ('build clean');
   assert (! isempty (strfind (said, 'nothing to remove')), said);

@@ -91,6 +91,13 @@ function test_other_programs()
   said = strsplit(strtrim(out), sprintf('\n'));
   assert(status ~= 0 && numel(said) == 1 && isempty(strfind(out, 'Traceback')), ...
          'the converter on a wrong input said: %s', out);
+  % And the other way, a published file given as a float map: it names
+  % the direction that converts it.
+  [status, out] = system(sprintf('env PYTHONDONTWRITEBYTECODE=1 %s ''%s'' to-pfm ''%s'' ''%s'' 2>&1', ...
+                                 python, fullfile(docs, 'floatmap_numpy.py'), published, ...
+                                 scratch_file('not_converted.pfm')));
+  assert(status ~= 0 && ~isempty(strfind(out, 'from-pfm converts')), ...
+         'the converter on a published file given to to-pfm said: %s', out);
 
   % A file in the published layout ("PF", then "53 37", then "-1"): the
   % numbers pass, but the payload is taken to start after the next line
