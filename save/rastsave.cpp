@@ -1,5 +1,6 @@
 // rastsave(image, path): stores an H x W x 3 numeric image as a float-map
 // file. W is the product of all dimensions after the first, divided by 3.
+#include <cstdio>
 #include <type_traits>
 
 #include "float_map_file.h"
@@ -118,6 +119,44 @@ const entry_message* save_image(const mxArray* image, float_map_sample type,
                                        samples, memory));
 }
 
+// Warns where the image is not H x W x 3: it is stored by the rule for
+// every shape (H rows, W the remaining dimensions' product over 3), which
+// takes its values in column order as three planes and drops those past
+// H x W x 3, so a greyscale or RGBA image comes back scrambled. The file
+// is written as ever; warning('off', 'rastsave:notRgbImage') silences
+// this. A warning the user made an error ends the call inside this host
+// call, so it runs while the call holds nothing.
+void warn_of_shape(const mxArray* image) {
+  const std::size_t dimensions = mxGetNumberOfDimensions(image);
+  const mwSize* size = mxGetDimensions(image);
+  if (dimensions == 3 && size[2] == 3) return;
+  // Sizes as doubles, exact below 2^53: %zu is not in every C runtime a
+  // Windows build may use.
+  char shape[128] = "";
+  for (std::size_t i = 0, used = 0; i < dimensions && used < sizeof shape;
+       ++i) {
+    const int n =
+        std::snprintf(shape + used, sizeof shape - used, "%s%.0f",
+                      i == 0 ? "" : " x ", static_cast<double>(size[i]));
+    if (n < 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  const double height = static_cast<double>(mxGetM(image));
+  const double width = static_cast<double>(mxGetN(image) / 3);
+  const double stored = height * width * 3;
+  const double values = static_cast<double>(mxGetNumberOfElements(image));
+  char dropped[96] = "";
+  if (values > stored) {
+    std::snprintf(dropped, sizeof dropped, "; %.0f of its %.0f values are not",
+                  values - stored, values);
+  }
+  mexWarnMsgIdAndTxt(
+      "rastsave:notRgbImage",
+      "The image is %s, not H x W x 3: it is stored as %.0f x %.0f x 3, its "
+      "values taken in column order as three planes%s%s.",
+      shape, height, width, dropped, values > stored ? " stored" : "");
+}
+
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs,
@@ -134,6 +173,7 @@ void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs,
       !sample_type_of(mxGetClassID(image), &type)) {
     report(entry, message::invalid_inputs);
   }
+  warn_of_shape(image);
   // The path's copy (from a string, after its conversion) comes last of
   // the checks, since it holds host memory from then on.
   char* path = fetch_path(prhs[1]);

@@ -21,8 +21,12 @@ function rastsave(varargin)
 %            of the remaining dimensions divided by 3, remainder dropped,
 %            so an H x 3W matrix is taken as three planes of W columns
 %            each. Other shapes lose values: RAND(4, 5) is saved as a
-%            4 x 1 x 3 image, and 8 of its 20 values are not stored. For
-%            an H x W x 4 (RGBA) image, pass IMAGE(:, :, 1:3).
+%            4 x 1 x 3 image, and 8 of its 20 values are not stored. Any
+%            shape but H x W x 3 gives the warning rastsave:notRgbImage,
+%            naming what is stored; WARNING('off', 'rastsave:notRgbImage')
+%            silences it. For an H x W x 4 (RGBA) image, pass
+%            IMAGE(:, :, 1:3); for a greyscale image G, three equal
+%            planes: REPMAT(G, [1 1 3]).
 %     PATH   character row vector naming the file, used exactly as given
 %            (no ~ expansion); any characters, on every platform. In MATLAB a
 %            1 x 1 string such as "out.pfm" works too; other string

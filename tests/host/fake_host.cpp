@@ -59,6 +59,7 @@ long hook_at_allocation = -1;
 std::function<void()> allocation_hook;
 std::function<void()> eval_hook;
 bool interrupt_eval = false;
+bool warnings_error = false;
 long eval_count = 0;
 std::map<void*, std::size_t> host_blocks;  // and their sizes
 std::size_t live_bytes = 0;                // host memory the call holds now
@@ -192,6 +193,7 @@ bool mxIsLogicalScalarTrue(const mxArray* a) {
 }
 size_t mxGetM(const mxArray* a) { return a->dims.at(0); }
 mwSize mxGetNumberOfDimensions(const mxArray* a) { return a->dims.size(); }
+const mwSize* mxGetDimensions(const mxArray* a) { return a->dims.data(); }
 size_t mxGetN(const mxArray* a) {
   std::size_t n = 1;
   for (std::size_t i = 1; i < a->dims.size(); ++i) n *= a->dims[i];
@@ -487,6 +489,19 @@ void mexErrMsgIdAndTxt(const char* id, const char* format, ...) {
   end_call(id, text, false);
 }
 
+void mexWarnMsgIdAndTxt(const char* id, const char* format, ...) {
+  if (current == nullptr) refuse("a warning outside a call");
+  if (!valid_identifier(id))
+    refuse("warning identifier not component:mnemonic");
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (warnings_error) end_call(id, text, true);
+  current->warnings.push_back(std::string(id) + ": " + text);
+}
+
 namespace fake_host {
 
 mxArray* numeric(mxClassID class_id, std::vector<std::size_t> dims) {
@@ -645,6 +660,7 @@ void at_allocation(long n, std::function<void()> hook) {
 
 void at_eval(std::function<void()> hook) { eval_hook = std::move(hook); }
 void interrupt_at_eval() { interrupt_eval = true; }
+void warnings_as_errors() { warnings_error = true; }
 long evaluations() { return eval_count; }
 
 void reset() {
@@ -654,6 +670,7 @@ void reset() {
   allocation_hook = nullptr;
   eval_hook = nullptr;
   interrupt_eval = false;
+  warnings_error = false;
   eval_count = 0;
 }
 

@@ -74,6 +74,7 @@ struct outcome {
   bool host_ended = false;  // ... raised by the host itself, not the entry
   std::string id;
   std::string message;
+  std::vector<std::string> warnings;  // "id: text" of each warning
   long blocks_left = 0;  // mxMalloc blocks the call left to the host
   long arrays_left = 0;  // arrays it made, did not return, left to the host
   long allocations = 0;  // host allocations: mxMalloc and mxCreate*
@@ -104,6 +105,9 @@ void at_allocation(long n, std::function<void()> hook);
 void at_eval(std::function<void()> hook);
 void interrupt_at_eval();
 long evaluations();
+// Makes every warning of the next calls end the call, as MATLAB does
+// for one that warning('error', id) made an error.
+void warnings_as_errors();
 // mxMalloc blocks alive outside any call: always 0 once calls reclaim.
 void reset();
 

@@ -103,6 +103,7 @@ bool mxIsLogicalScalarTrue(const mxArray *array_ptr);
 size_t mxGetM(const mxArray *pm);
 size_t mxGetN(const mxArray *pm);
 mwSize mxGetNumberOfDimensions(const mxArray *pm);
+const mwSize *mxGetDimensions(const mxArray *pm);
 mxClassID mxGetClassID(const mxArray *pm);
 void *mxGetData(const mxArray *pm);
 mxDouble *mxGetPr(const mxArray *pm);
@@ -149,6 +150,7 @@ void mxSetField(mxArray *pm, mwIndex index, const char *fieldname,
                 mxArray *pvalue);
 mxArray *mxGetField(const mxArray *pm, mwIndex index, const char *fieldname);
 void mexErrMsgIdAndTxt(const char *errorid, const char *errormsg, ...);
+void mexWarnMsgIdAndTxt(const char *warningid, const char *warningmsg, ...);
 mxArray *mexCallMATLABWithTrap(int nlhs, mxArray *plhs[], int nrhs,
                                mxArray *prhs[], const char *functionName);
 int mexEvalString(const char *command);

@@ -12,6 +12,33 @@ function test_layout()
   assert_same(bytes, expected, 'file');
   assert_same(bytes(18:21), le_floats(img(1, 1, 1)), 'first sample');
 
+  % Other shapes are stored by the same rule, with a warning that names
+  % what is stored (printed here as a user sees it); an H x W x 3 image
+  % gets none, and warning('off', id) silences it.
+  id = 'rastsave:notRgbImage';
+  shapes = {rand(4, 5), 'stored as 4 x 1 x 3'
+            rand(2, 2, 4), 'stored as 2 x 2 x 3'
+            rand(2, 1, 3, 2), 'stored as 2 x 2 x 3'
+            rand(2, 2, 3), ''};
+  for i = 1:size(shapes, 1)
+    lastwarn('', '');
+    rastsave(shapes{i, 1}, path);
+    [said, said_id] = lastwarn();
+    what = mat2str(size(shapes{i, 1}));
+    if isempty(shapes{i, 2})
+      assert(isempty(said_id), 'a %s image gave the warning %s', what, said_id);
+    else
+      assert(strcmp(said_id, id) && ~isempty(strfind(said, shapes{i, 2})), ...
+             'a %s image gave the warning %s: %s', what, said_id, said);
+    end
+  end
+  state = warning('off', id);
+  restore = onCleanup(@() warning(state));
+  lastwarn('', '');
+  rastsave(rand(4, 5), path);
+  [said, said_id] = lastwarn();
+  assert(isempty(said_id), 'warning off did not silence %s', said_id);
+
   % W is the product of the trailing dimensions divided by 3.
   m = rand(3, 7, 'single');
   rastsave(m, path);

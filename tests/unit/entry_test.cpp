@@ -154,6 +154,58 @@ TEST_F(Entry, SaveWritesTheFileAndGivesEverythingBack) {
   EXPECT_EQ(file_bytes(path), float_map_header(3, 2) + counting_payload(2, 3));
 }
 
+// A shape other than H x W x 3 is saved by its rule, with one warning
+// that names what is stored; an H x W x 3 image gets none. A warning the
+// user made an error ends the call before anything is held or opened.
+TEST_F(Entry, OtherShapesSaveWithAWarningThatNamesWhatIsStored) {
+  const std::string id = "rastsave:notRgbImage: ";
+  struct shape_case {
+    std::vector<std::size_t> dims;
+    std::size_t stored_width;
+    const char* said;  // null for no warning
+  } cases[] = {
+      {{2, 3, 3}, 3, nullptr},
+      {{4, 5},
+       1,
+       "The image is 4 x 5, not H x W x 3: it is stored as 4 x 1 x 3, its "
+       "values taken in column order as three planes; 8 of its 20 values "
+       "are not stored."},
+      {{2, 2, 4},
+       2,
+       "The image is 2 x 2 x 4, not H x W x 3: it is stored as 2 x 2 x 3, "
+       "its values taken in column order as three planes; 4 of its 16 "
+       "values are not stored."},
+      {{2, 1, 3, 2},
+       2,
+       "The image is 2 x 1 x 3 x 2, not H x W x 3: it is stored as 2 x 2 x "
+       "3, its values taken in column order as three planes."},
+  };
+  for (const shape_case& c : cases) {
+    const std::string path = scratch.file("shape.pfm");
+    const fake_host::outcome o =
+        save(keep(fake_host::numeric(mxSINGLE_CLASS, c.dims)), path);
+    expect_clean_success(o);
+    if (c.said == nullptr) {
+      EXPECT_TRUE(o.warnings.empty()) << o.warnings.front();
+    } else {
+      EXPECT_EQ(o.warnings, std::vector<std::string>{id + c.said});
+    }
+    EXPECT_EQ(file_bytes(path).size(),
+              float_map_header(c.stored_width, c.dims[0]).size() +
+                  c.dims[0] * c.stored_width * 12);
+  }
+  fake_host::warnings_as_errors();
+  const std::string unmade = scratch.file("unmade.pfm");
+  const fake_host::outcome o =
+      save(keep(fake_host::numeric(mxSINGLE_CLASS, {4, 5})), unmade);
+  EXPECT_TRUE(o.raised && o.host_ended);
+  EXPECT_EQ(o.id, "rastsave:notRgbImage");
+  EXPECT_EQ(o.blocks_left, 0);
+  EXPECT_EQ(o.arrays_left, 0);
+  expect_no_descriptor_left();
+  EXPECT_FALSE(exists(unmade));
+}
+
 // A path outside ASCII names exactly the file given, whatever the
 // locale: Latin, CJK, and a character beyond the BMP (U+1F600), which
 // MATLAB holds as a surrogate pair.
