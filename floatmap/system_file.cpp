@@ -389,13 +389,19 @@ namespace {
 
 constexpr std::int64_t ns_per_ms = 1000000;
 
-// How long a save waits for loads: the floor, or a slow read of the
-// whole file, whichever is longer.
+}  // namespace
+
 std::int64_t save_wait_ms(std::uint64_t bytes) {
-  const double read_ms = bytes / slow_read_bytes_per_second * 1000;
+  // In double, which holds any size's milliseconds; compared with the
+  // ceiling before it becomes an integer.
+  const double read_ms =
+      static_cast<double>(bytes) / slow_read_bytes_per_second * 1000;
+  if (read_ms >= save_lock_ceiling_ms) return save_lock_ceiling_ms;
   return read_ms > save_lock_floor_ms ? static_cast<std::int64_t>(read_ms)
                                       : save_lock_floor_ms;
 }
+
+namespace {
 
 // The pause between two tries, then the hook.
 void pause_between_tries(const wait_hook& hook) {

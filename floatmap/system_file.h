@@ -26,8 +26,12 @@
 // A save waits for loads reading the file at least this long,
 constexpr int save_lock_floor_ms = 5000;
 // and longer for a larger file: as long as a read of the whole file at a
-// slow disk's or network share's pace, this many bytes a second, takes.
+// slow disk's or network share's pace, this many bytes a second, takes,
 constexpr double slow_read_bytes_per_second = 100e6;
+// but at most this long, the load's own bound in all (a 60 GB file's
+// read): a file that another program made huge (a sparse 10 TB one
+// would ask for 28 hours) does not hold a save for longer.
+constexpr int save_lock_ceiling_ms = 600000;
 // A load waits for a save that holds the file while the file's size or
 // modification time still moves (the save is writing), and gives up after
 // this long with no change,
@@ -36,6 +40,11 @@ constexpr int load_lock_quiet_ms = 2000;
 constexpr int load_lock_total_ms = 600000;
 // The pause between tries.
 constexpr int lock_retry_ms = 1;
+
+// How long a save waits for loads to let go of a file of this many bytes:
+// the floor, or a slow read of the whole file, whichever is longer, up to
+// the ceiling; for any size, with no overflow.
+std::int64_t save_wait_ms(std::uint64_t bytes);
 
 // What a wait for a lock does between its tries, once the pause is over,
 // with no file of the call's open: the host handles an interrupt there

@@ -6,7 +6,7 @@ function rastsave(varargin)
 %   (values beyond the single range become Inf). The file is written in
 %   place, locked against loads by RASTLOAD, which the save waits 5 s to
 %   finish (for a file above 500 MB, as long as reading it at 100 MB/s
-%   takes); Ctrl-C ends the wait. A save that fails midway leaves a
+%   takes, at most 10 min); Ctrl-C ends the wait. A save that fails midway leaves a
 %   truncated file. To
 %   replace a file that other programs read, save to another name and
 %   MOVEFILE it over.

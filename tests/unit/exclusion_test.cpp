@@ -35,6 +35,27 @@ double seconds_since(clock_type::time_point start) {
   return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
+// A save's wait grows with the file from its floor, as a slow read of the
+// file would, up to its ceiling; a size that another program set past
+// any image's, up to the largest, still gives the ceiling, not an
+// overflow to a wait of nothing.
+TEST(Locks, SaveWaitGrowsWithTheFileBetweenItsFloorAndCeiling) {
+  const struct {
+    std::uint64_t bytes;
+    std::int64_t ms;
+  } cases[] = {
+      {0, save_lock_floor_ms},
+      {500000000, save_lock_floor_ms},
+      {2000000000, 20000},
+      {10000000000000, save_lock_ceiling_ms},
+      {1000000000000000000, save_lock_ceiling_ms},
+      {UINT64_MAX, save_lock_ceiling_ms},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(save_wait_ms(c.bytes), c.ms) << c.bytes << " bytes";
+  }
+}
+
 // A save waits out a load that is reading the file; one that reads on
 // through the whole wait leaves the save refused, the file untouched.
 TEST(Locks, SaveWaitsForALoadAndLeavesTheFileToOneThatOutlastsTheWait) {
