@@ -15,12 +15,12 @@
 #if defined(__linux__)
 namespace {
 
-// Whether the stamp's modification time falls in the file stamping
-// clock's current tick (CLOCK_REALTIME_COARSE is the clock Linux stamps
-// files from), where a further write could leave it unchanged. A time
-// from an earlier tick, or from later than this one (a file stamped by a
-// clock ahead of ours, or set by touch), is not: a write now would move
-// it.
+// Whether the stamp's modification or status-change time falls in the
+// file stamping clock's current tick (CLOCK_REALTIME_COARSE is the clock
+// Linux stamps files from), where a further write could leave it
+// unchanged. A time from an earlier tick, or from later than this one (a
+// file stamped by a clock ahead of ours, or set by touch), is not: a
+// write now would move it.
 bool in_current_tick(const file_stamp& stamp) {
   struct timespec now;
   struct timespec tick;
@@ -31,10 +31,14 @@ bool in_current_tick(const file_stamp& stamp) {
   const std::int64_t ns = 1000000000;
   const std::int64_t start = static_cast<std::int64_t>(now.tv_sec) * ns +
                              static_cast<std::int64_t>(now.tv_nsec);
-  const std::int64_t modified = stamp.modified_s * ns + stamp.modified_ns;
-  return modified >= start &&
-         modified < start + static_cast<std::int64_t>(tick.tv_nsec) +
-                        static_cast<std::int64_t>(tick.tv_sec) * ns;
+  const std::int64_t end = start + static_cast<std::int64_t>(tick.tv_nsec) +
+                           static_cast<std::int64_t>(tick.tv_sec) * ns;
+  const std::int64_t times[] = {stamp.modified_s * ns + stamp.modified_ns,
+                                stamp.changed_s * ns + stamp.changed_ns};
+  for (const std::int64_t t : times) {
+    if (t >= start && t < end) return true;
+  }
+  return false;
 }
 
 }  // namespace

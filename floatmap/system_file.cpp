@@ -146,6 +146,7 @@ struct file_status {
   std::uint64_t file;
   std::uint64_t size;
   std::int64_t modified_s, modified_ns;
+  std::int64_t changed_s, changed_ns;
 };
 
 #if defined(__linux__)
@@ -159,7 +160,8 @@ struct file_status {
 #error "statx is missing: Linux builds need glibc 2.28 or later"
 #endif
 bool status_from(int dirfd, const char* path, int flags, file_status* status) {
-  const unsigned wanted = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME;
+  const unsigned wanted =
+      STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
   struct statx s;
   if (statx(dirfd, path, flags, wanted, &s) != 0) return false;
   // A field the file system does not give counts as zero, as in stat.
@@ -171,6 +173,9 @@ bool status_from(int dirfd, const char* path, int flags, file_status* status) {
   const bool timed = (given & STATX_MTIME) != 0;
   status->modified_s = timed ? s.stx_mtime.tv_sec : 0;
   status->modified_ns = timed ? s.stx_mtime.tv_nsec : 0;
+  const bool changed = (given & STATX_CTIME) != 0;
+  status->changed_s = changed ? s.stx_ctime.tv_sec : 0;
+  status->changed_ns = changed ? s.stx_ctime.tv_nsec : 0;
   return true;
 }
 
@@ -186,15 +191,19 @@ bool status_of_descriptor(int fd, file_status* status) {
 bool status_from(const struct stat& s, file_status* status) {
 #if defined(__APPLE__)
   const struct timespec modified = s.st_mtimespec;
+  const struct timespec changed = s.st_ctimespec;
 #else
   const struct timespec modified = s.st_mtim;
+  const struct timespec changed = s.st_ctim;
 #endif
   *status = file_status{S_ISREG(s.st_mode),
                         static_cast<std::uint64_t>(s.st_dev),
                         static_cast<std::uint64_t>(s.st_ino),
                         static_cast<std::uint64_t>(s.st_size),
                         static_cast<std::int64_t>(modified.tv_sec),
-                        static_cast<std::int64_t>(modified.tv_nsec)};
+                        static_cast<std::int64_t>(modified.tv_nsec),
+                        static_cast<std::int64_t>(changed.tv_sec),
+                        static_cast<std::int64_t>(changed.tv_nsec)};
   return true;
 }
 
@@ -325,7 +334,10 @@ bool stamp_of(std::FILE* file, file_stamp* stamp) {
       wide(info.nFileSizeHigh, info.nFileSizeLow),
       // From 1601, FILETIME's epoch, to 1970's.
       static_cast<std::int64_t>(written / 10000000) - std::int64_t{11644473600},
-      static_cast<std::int64_t>(written % 10000000 * 100)};
+      static_cast<std::int64_t>(written % 10000000 * 100),
+      // No status-change time here: while a load reads, its lock keeps
+      // every other program's write out (Windows' locks are mandatory).
+      0, 0};
   return true;
 }
 
@@ -361,7 +373,8 @@ void unlock_file(std::FILE* file) { static_cast<void>(file); }
 bool stamp_of(std::FILE* file, file_stamp* stamp) {
   file_status s;
   if (!status_of_descriptor(fileno(file), &s)) return false;
-  *stamp = file_stamp{s.device, s.file, s.size, s.modified_s, s.modified_ns};
+  *stamp = file_stamp{s.device,      s.file,      s.size,      s.modified_s,
+                      s.modified_ns, s.changed_s, s.changed_ns};
   return true;
 }
 
@@ -382,7 +395,8 @@ bool seek_to(std::FILE* stream, std::uint64_t offset) {
 
 bool same_stamp(const file_stamp& a, const file_stamp& b) {
   return a.device == b.device && a.file == b.file && a.size == b.size &&
-         a.modified_s == b.modified_s && a.modified_ns == b.modified_ns;
+         a.modified_s == b.modified_s && a.modified_ns == b.modified_ns &&
+         a.changed_s == b.changed_s && a.changed_ns == b.changed_ns;
 }
 
 namespace {

@@ -110,20 +110,22 @@ lock_try try_lock_file(std::FILE* file, file_lock kind);
 // give it back at once; elsewhere the close does, and this does nothing.
 void unlock_file(std::FILE* file);
 
-// Which file an open stream is, and when its content last changed:
-// device and file number (on Windows the volume and file ID), size, and
-// the modification time at the file system's resolution (on Windows the
-// 100 ns write time), in seconds since 1970 UTC and nanoseconds. Two equal
-// stamps taken around a read mean that no write, truncation or replacement the
-// file system records fell in between. The status-change time is left out: a
-// link, rename or chmod of the same file moves it without changing a byte, and
-// a publisher that hard-links finished files over a path would otherwise never
-// let a load through.
+// Which file an open stream is, and when it last changed: device and
+// file number (on Windows the volume and file ID), size, the modification
+// time at the file system's resolution (on Windows the 100 ns write time)
+// and, on POSIX systems, the status-change time, each in seconds since
+// 1970 UTC and nanoseconds. Two equal stamps taken around a read mean that
+// no write, truncation or replacement the file system records fell in
+// between. The status-change time is there for a writer that sets the
+// modification time back after writing in place, which no call can do to
+// the status-change time; a link, rename or chmod of the file moves it
+// too, and costs a load one more attempt.
 struct file_stamp {
   std::uint64_t device;
   std::uint64_t file;
   std::uint64_t size;
   std::int64_t modified_s, modified_ns;
+  std::int64_t changed_s, changed_ns;
 };
 bool stamp_of(std::FILE* file, file_stamp* stamp);
 bool same_stamp(const file_stamp& a, const file_stamp& b);

@@ -228,29 +228,53 @@ TEST(Spans, FileWrittenDuringTheReadIsChanged) {
   const std::string file = "PF\n3\n4\n-1\n" + pixels(36);
   struct rewrite {
     std::string path, bytes;
+    bool times_set_back;
     int strips;
-  } state{path, file, 0};
-  const float_map_sink sink{[](void* context, const float*, const pixel_span&) {
-                              auto* s = static_cast<rewrite*>(context);
-                              // The same layout and size: only the stamp tells.
-                              if (s->strips++ == 0) put_file(s->path, s->bytes);
-                            },
-                            &state};
-  put_file(path, file);
-  float_map_layout layout{};
-  ASSERT_EQ(probe_float_map_file(path.c_str(), no_wait_hook, &layout),
-            float_map_status::ok);
-  std::vector<float> strip(9);
-  float_map_status result = float_map_status::head_error;
-  EXPECT_EQ(read_version_at(path.c_str(), layout, strip.data(),
-                            strip_shape{1, 3}, sink, &result),
-            attempt::changed);
-  EXPECT_EQ(state.strips, 4) << "every strip was still read";
-  EXPECT_EQ(read_version_at(path.c_str(), layout, strip.data(),
-                            strip_shape{1, 3}, sink, &result),
-            attempt::done)
-      << "left alone, the same file reads whole";
-  EXPECT_EQ(result, float_map_status::ok);
+  };
+  // Written in place from the sink of the first strip, with the same
+  // bytes, so that only the stamp tells; then, as a writer that hides
+  // its writes would, with the modification time set back, which moves
+  // the status-change time.
+  for (const bool times_set_back : {false, true}) {
+#if defined(_WIN32)
+    if (times_set_back) {
+      std::printf(
+          "skipped: times set back, on Windows: its stamp has no "
+          "status-change time, and a load's lock keeps such a "
+          "writer out\n");
+      continue;
+    }
+#endif
+    rewrite state{path, file, times_set_back, 0};
+    const float_map_sink sink{
+        [](void* context, const float*, const pixel_span&) {
+          auto* s = static_cast<rewrite*>(context);
+          if (s->strips++ != 0) return;
+          const auto kept =
+              std::filesystem::last_write_time(native_path(s->path));
+          put_file(s->path, s->bytes);
+          if (s->times_set_back) {
+            std::filesystem::last_write_time(native_path(s->path), kept);
+          }
+        },
+        &state};
+    put_file(path, file);
+    float_map_layout layout{};
+    ASSERT_EQ(probe_float_map_file(path.c_str(), no_wait_hook, &layout),
+              float_map_status::ok);
+    std::vector<float> strip(9);
+    float_map_status result = float_map_status::head_error;
+    EXPECT_EQ(read_version_at(path.c_str(), layout, strip.data(),
+                              strip_shape{1, 3}, sink, &result),
+              attempt::changed)
+        << (times_set_back ? "times set back" : "written");
+    EXPECT_EQ(state.strips, 4) << "every strip was still read";
+    EXPECT_EQ(read_version_at(path.c_str(), layout, strip.data(),
+                              strip_shape{1, 3}, sink, &result),
+              attempt::done)
+        << "left alone, the same file reads whole";
+    EXPECT_EQ(result, float_map_status::ok);
+  }
 }
 
 // A read that fails after the payload has begun is reported: here the
