@@ -356,18 +356,54 @@ bool seek_to(std::FILE* stream, std::uint64_t offset) {
 
 #else  // POSIX
 
+namespace {
+
+#if defined(F_OFD_SETLK)
+// On Linux, a whole-file record lock of the open file description beside
+// the flock: it conflicts with the POSIX record locks that other programs
+// take (fcntl, lockf: Python's fcntl.lockf, SQLite, Java's FileLock),
+// which a flock does not see, and, being the description's own like the
+// flock, it is not given back when some other descriptor of the file in
+// this process is closed, as a classic record lock would be. held, busy,
+// or unsupported where the kernel (before 3.15) or the file system has no
+// such locks, which leaves the flock alone in charge.
+lock_try try_record_lock(int fd, file_lock kind) {
+  struct flock range = {};
+  range.l_type = kind == file_lock::exclusive ? F_WRLCK : F_RDLCK;
+  range.l_whence = SEEK_SET;  // from the start, l_len 0: the whole file
+  int result = 0;
+  do {
+    result = fcntl(fd, F_OFD_SETLK, &range);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return lock_try::held;
+  return errno == EAGAIN || errno == EACCES ? lock_try::busy
+                                            : lock_try::unsupported;
+}
+#else
+// Elsewhere (macOS) only the flock: a classic record lock would be given
+// back by the close of any other descriptor of the file in the host.
+lock_try try_record_lock(int, file_lock) { return lock_try::unsupported; }
+#endif
+
+}  // namespace
+
 lock_try try_lock_file(std::FILE* file, file_lock kind) {
+  const int fd = fileno(file);
   const int operation = kind == file_lock::exclusive ? LOCK_EX : LOCK_SH;
   int result = 0;
   do {
-    result = flock(fileno(file), operation | LOCK_NB);
+    result = flock(fd, operation | LOCK_NB);
   } while (result != 0 && errno == EINTR);
-  if (result == 0) return lock_try::held;
-  return errno == EWOULDBLOCK || errno == EAGAIN ? lock_try::busy
-                                                 : lock_try::unsupported;
+  if (result != 0) {
+    return errno == EWOULDBLOCK || errno == EAGAIN ? lock_try::busy
+                                                   : lock_try::unsupported;
+  }
+  if (try_record_lock(fd, kind) != lock_try::busy) return lock_try::held;
+  flock(fd, LOCK_UN);  // the file stays unlocked for the next try
+  return lock_try::busy;
 }
 
-// The close gives a flock back at once.
+// The close gives both locks back at once.
 void unlock_file(std::FILE* file) { static_cast<void>(file); }
 
 bool stamp_of(std::FILE* file, file_stamp* stamp) {

@@ -102,7 +102,10 @@ std::FILE* open_regular_for_reading(const char* path);
 bool close_file(std::FILE* file);
 
 // One try of a lock: held, busy (another holder has it), or unsupported
-// (this file system has no locks; the call carries on without one).
+// (this file system has no locks; the call carries on without one). On
+// Linux a flock and a record lock of the whole file (which other
+// programs' fcntl and lockf locks see), both or neither; on macOS a
+// flock; on Windows LockFileEx.
 enum class file_lock { shared, exclusive };
 enum class lock_try { held, busy, unsupported };
 lock_try try_lock_file(std::FILE* file, file_lock kind);

@@ -10,7 +10,10 @@
 #include <vector>
 
 #if defined(__linux__)
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 #endif
 
 #include "float_map_file.h"
@@ -143,6 +146,63 @@ TEST(Locks, LoadWaitsThroughASlowSaveAndGetsItsVersion) {
   writer.join();
   EXPECT_GT(seconds_since(start), load_lock_quiet_ms / 1000.0);
   EXPECT_EQ(memory.image, (std::vector<float>{50, 53, 51, 54, 52, 55}));
+}
+
+// On Linux another program's POSIX record lock (fcntl, lockf), which a
+// flock does not see, holds a save back as a load's lock does, and keeps
+// a load out as a save's does; once it is given back, both go through.
+// The holder is a child process: a classic record lock belongs to its
+// process, which gives it back when it closes any descriptor of the
+// file, as the calls here do between their tries.
+TEST(Locks, RecordLocksOfOtherProgramsHoldCallsBack) {
+#if defined(__linux__)
+  scratch_folder scratch;
+  const std::string path = scratch.file("record.pfm");
+  const std::string before = small_file(1);
+  put_file(path, before);
+  int locked[2], release[2];
+  ASSERT_EQ(pipe(locked), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Takes a write lock of the whole file, says so, and holds it until
+    // told to let go (or the parent is gone).
+    const int fd = open(path.c_str(), O_RDWR);
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const char held = fd >= 0 && fcntl(fd, F_SETLK, &whole) == 0 ? 'y' : 'n';
+    if (write(locked[1], &held, 1) != 1) _exit(1);
+    char go = 0;
+    if (read(release[0], &go, 1) < 0) _exit(1);
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(read(locked[0], &held, 1), 1);
+  ASSERT_EQ(held, 'y') << "the child took no lock";
+  const std::vector<float> pixels(6, 9.0f);
+  const auto start = clock_type::now();
+  EXPECT_FALSE(write_float_map_at(path.c_str(), pixels.data(), 1, 2));
+  EXPECT_GE(seconds_since(start), save_lock_floor_ms / 1000.0);
+  EXPECT_EQ(file_bytes(path), before) << "refused, yet the file changed";
+  vector_memory memory;
+  EXPECT_EQ(load_float_map_file(path.c_str(), memory.memory()),
+            float_map_status::head_error)
+      << "a load read through the holder's write lock";
+  const char go = 'g';
+  EXPECT_EQ(write(release[1], &go, 1), 1);
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
+  EXPECT_TRUE(write_float_map_at(path.c_str(), pixels.data(), 1, 2));
+  EXPECT_EQ(load_float_map_file(path.c_str(), memory.memory()),
+            float_map_status::ok);
+#else
+  GTEST_SKIP() << "Linux only: its open file description locks are the "
+                  "record locks that stand beside a flock (macOS has only "
+                  "the flock; Windows' LockFileEx locks are mandatory)";
+#endif
 }
 
 // Linux stamps a file from a clock that moves once a tick, so a write
