@@ -1,6 +1,8 @@
 // libFuzzer harness: the format on bytes, as a load, an info and a
-// region read take a file of these bytes. The header scan of its window,
-// the size checks, the regions' runs and the conversion into planar order.
+// region read take a file of these bytes: the header scan of its window
+// and the text parse, the size checks, a region's spans and runs, and the
+// payload's conversion into planar order and back. The file level around
+// them (opens, locks, stamps, attempts) is the unit tests'.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
