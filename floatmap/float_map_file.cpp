@@ -136,11 +136,10 @@ void to_planes(void* context, const float* strip, const pixel_span& span) {
 // it is null). Its memory is given back before it returns, and the image
 // kept only when it is done with ok.
 attempt load_once(const char* path, const float_map_region_request* request,
-                  const float_map_memory& memory, float_map_layout* found,
-                  float_map_status* result) {
-  const wait_hook hook{memory.pause, memory.context};
+                  const float_map_memory& memory, read_wait* wait,
+                  float_map_layout* found, float_map_status* result) {
   float_map_layout layout{};
-  *result = probe_float_map_file(path, hook, &layout);
+  *result = probe_float_map_file(path, wait, &layout);
   if (*result != float_map_status::ok) return attempt::done;
   if (found != nullptr) *found = layout;
   pixel_span region = whole_image(layout);
@@ -158,18 +157,46 @@ attempt load_once(const char* path, const float_map_region_request* request,
   }
   planes image{nullptr, region.rows, region.columns};
   attempt outcome = attempt::done;
+  bool reshaped = false;
   if (!memory.image(memory.context, region.rows, region.columns, &image.data) ||
       (image.data == nullptr && region.rows * region.columns != 0)) {
     *result = float_map_status::no_image;
   } else {
     read_buffer buffer;
     std::FILE* file = nullptr;
-    switch (open_for_reading(path, &buffer, hook, &file)) {
-      case read_open::locked:
-        outcome = read_one_version(file, layout, region, strip, shape,
-                                   float_map_sink{to_planes, &image}, result);
+    switch (open_for_reading(path, &buffer, wait, &file)) {
+      case read_open::locked: {
+        // Read under this one hold whatever it shows, where the memory
+        // taken fits it: a holder that lets go for a moment, having
+        // traded width and height, is no reason to start again.
+        file_stamp before{};
+        float_map_layout now{};
+        strip_shape now_shape = shape;
+        outcome = probe_for_read(file, &before, &now);
+        if (outcome == attempt::done &&
+            (now.width != layout.width || now.height != layout.height ||
+             now.offset != layout.offset)) {
+          now_shape = strip_shape_for(now.height, now.width, strip_use::load);
+          const bool fits = request == nullptr &&
+                            memory.reshape_image != nullptr &&
+                            now.count == layout.count &&
+                            strip_floats(now_shape) <= strip_floats(shape);
+          outcome = fits ? attempt::done : attempt::changed;
+          reshaped = fits;
+        }
+        if (outcome == attempt::done) {
+          if (reshaped) {
+            layout = now;
+            region = whole_image(now);
+            image.height = now.height;
+            image.width = now.width;
+          }
+          outcome = read_since(file, before, layout, region, strip, now_shape,
+                               float_map_sink{to_planes, &image}, result);
+        }
         close_file(file);
         break;
+      }
       // Gone, or no longer a regular file, since it was probed.
       case read_open::gone: outcome = attempt::changed; break;
       case read_open::locked_out: *result = float_map_status::head_error; break;
@@ -177,20 +204,27 @@ attempt load_once(const char* path, const float_map_region_request* request,
   }
 
   release_strip(strip, memory.strips);
+  // The file is closed: the host may end the call inside the reshape.
+  if (outcome == attempt::done && *result == float_map_status::ok && reshaped &&
+      !memory.reshape_image(memory.context, layout.height, layout.width)) {
+    outcome = attempt::changed;
+  }
   if (outcome == attempt::changed || *result != float_map_status::ok) {
     memory.drop_image(memory.context);
   }
   return outcome;
 }
 
-// Attempts until one is done.
+// Attempts until one is done, every one on the call's clocks.
 float_map_status load_attempts(const char* path,
                                const float_map_region_request* request,
                                const float_map_memory& memory,
                                float_map_layout* found) {
+  read_wait wait = start_read_wait(wait_hook{memory.pause, memory.context});
   for (int attempt_no = 0; attempt_no < float_map_load_attempts; ++attempt_no) {
     float_map_status result = float_map_status::head_error;
-    if (load_once(path, request, memory, found, &result) == attempt::done) {
+    if (load_once(path, request, memory, &wait, found, &result) ==
+        attempt::done) {
       return result;
     }
   }
@@ -221,12 +255,12 @@ float_map_status read_float_map_region(const char* path,
 float_map_status info_float_map_file(const char* path,
                                      const float_map_memory& memory,
                                      float_map_file_info* info) {
-  const wait_hook hook{memory.pause, memory.context};
+  read_wait wait = start_read_wait(wait_hook{memory.pause, memory.context});
   for (int attempt_no = 0; attempt_no < float_map_load_attempts; ++attempt_no) {
     read_buffer buffer;
     std::FILE* file = nullptr;
     const float_map_status opened =
-        open_to_read_header(path, &buffer, hook, &file);
+        open_to_read_header(path, &buffer, &wait, &file);
     if (opened != float_map_status::ok) return opened;
     header_version version;
     const attempt outcome = read_header_version(file, &version);

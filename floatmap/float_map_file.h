@@ -52,9 +52,13 @@ struct float_map_samples {
 // false when it has no array, and an empty one may have no data (null),
 // as MATLAB gives it. After an attempt that fails, drop_image gives that
 // array back; on ok the caller keeps it. A save leaves image and
-// drop_image null. Each allocation is made with no file open, since a
-// host may end the call inside any of them. While a call waits for a
-// lock another call holds on the file, it runs pause (when not null)
+// drop_image null. A whole load whose file, opened again to be read,
+// holds the same payload in other dimensions (a writer that traded width
+// and height) reads it into the same array, and once the file is closed
+// asks reshape_image (where not null) to give that array those
+// dimensions, true when it did. Each allocation is made with no file
+// open, since a host may end the call inside any of them. While a call waits
+// for a lock another call holds on the file, it runs pause (when not null)
 // between its tries, with no file open: there the host handles an
 // interrupt (Ctrl-C), which may end the call inside pause.
 struct float_map_memory {
@@ -62,6 +66,7 @@ struct float_map_memory {
   bool (*image)(void* context, std::size_t height, std::size_t width,
                 float** data);
   void (*drop_image)(void* context);
+  bool (*reshape_image)(void* context, std::size_t height, std::size_t width);
   void (*pause)(void* context);
   void* context;
 };

@@ -67,8 +67,8 @@ bool settled_stamp_of(std::FILE* file, file_stamp* stamp) {
 #endif
 
 float_map_status open_to_read_header(const char* path, read_buffer* buffer,
-                                     const wait_hook& hook, std::FILE** file) {
-  switch (open_for_reading(path, buffer, hook, file)) {
+                                     read_wait* wait, std::FILE** file) {
+  switch (open_for_reading(path, buffer, wait, file)) {
     case read_open::locked: return float_map_status::ok;
     case read_open::gone: return float_map_status::open_error;
     case read_open::locked_out: return float_map_status::head_error;
@@ -76,16 +76,25 @@ float_map_status open_to_read_header(const char* path, read_buffer* buffer,
   return float_map_status::open_error;  // not reached: every outcome is a case
 }
 
-float_map_status probe_float_map_file(const char* path, const wait_hook& hook,
+float_map_status probe_float_map_file(const char* path, read_wait* wait,
                                       float_map_layout* layout) {
   read_buffer buffer;
   std::FILE* file = nullptr;
   const float_map_status opened =
-      open_to_read_header(path, &buffer, hook, &file);
+      open_to_read_header(path, &buffer, wait, &file);
   if (opened != float_map_status::ok) return opened;
   const float_map_status result = probe_float_map(file, layout);
   close_file(file);
   return result;
+}
+
+attempt probe_for_read(std::FILE* file, file_stamp* before,
+                       float_map_layout* now) {
+  if (!settled_stamp_of(file, before)) return attempt::changed;
+  // It was whole when probed, so a header or a size that fails now is a
+  // change too; the next attempt's probe tells what the file has become.
+  return probe_float_map(file, now) == float_map_status::ok ? attempt::done
+                                                            : attempt::changed;
 }
 
 attempt read_one_version(std::FILE* file, const float_map_layout& probed,
@@ -93,16 +102,20 @@ attempt read_one_version(std::FILE* file, const float_map_layout& probed,
                          const strip_shape& shape, const float_map_sink& sink,
                          float_map_status* result) {
   file_stamp before{};
-  if (!settled_stamp_of(file, &before)) return attempt::changed;
-  // It was whole when probed, so a header or a size that fails now is a
-  // change too; the next attempt's probe tells what the file has become.
   float_map_layout now{};
-  if (probe_float_map(file, &now) != float_map_status::ok ||
+  if (probe_for_read(file, &before, &now) != attempt::done ||
       now.width != probed.width || now.height != probed.height ||
       now.offset != probed.offset) {
     return attempt::changed;
   }
-  *result = read_float_map_spans(file, probed, region, strip, shape, sink);
+  return read_since(file, before, probed, region, strip, shape, sink, result);
+}
+
+attempt read_since(std::FILE* file, const file_stamp& before,
+                   const float_map_layout& layout, const pixel_span& region,
+                   float* strip, const strip_shape& shape,
+                   const float_map_sink& sink, float_map_status* result) {
+  *result = read_float_map_spans(file, layout, region, strip, shape, sink);
   // Written, truncated or replaced during the read: what was read may mix
   // two versions, or end early where it was cut short.
   file_stamp after{};

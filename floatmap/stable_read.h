@@ -21,14 +21,14 @@ enum class attempt { done, changed };
 // open_error where no regular file is there, head_error for a file a save
 // kept locked past the wait, which never came to hold one whole header.
 float_map_status open_to_read_header(const char* path, read_buffer* buffer,
-                                     const wait_hook& hook, std::FILE** file);
+                                     read_wait* wait, std::FILE** file);
 
 // The probe of a load: opens the file at path under the shared lock
-// (system_file.h, waiting for a save with hook between its tries), checks
+// (system_file.h, waiting for a save on the call's clocks), checks
 // its header and size (probe_float_map) and closes it, so that the
 // caller can allocate with no file open; open_error and head_error as
 // open_to_read_header gives them.
-float_map_status probe_float_map_file(const char* path, const wait_hook& hook,
+float_map_status probe_float_map_file(const char* path, read_wait* wait,
                                       float_map_layout* layout);
 
 // The stamp, taken where any later write gives the file another stamp.
@@ -49,6 +49,18 @@ attempt read_one_version(std::FILE* file, const float_map_layout& probed,
                          const pixel_span& region, float* strip,
                          const strip_shape& shape, const float_map_sink& sink,
                          float_map_status* result);
+
+// read_one_version in its two halves, for a caller that decides between
+// them what to make of the file's layout now. The first takes the settled
+// stamp and probes the open file again: changed where either fails.
+attempt probe_for_read(std::FILE* file, file_stamp* before,
+                       float_map_layout* now);
+// The second reads the region by layout, and is changed where the stamp
+// after the read is not before.
+attempt read_since(std::FILE* file, const file_stamp& before,
+                   const float_map_layout& layout, const pixel_span& region,
+                   float* strip, const strip_shape& shape,
+                   const float_map_sink& sink, float_map_status* result);
 
 // What one version of a file's header is: the bytes of its header window
 // (float_map_scan_window at most) and the file's length and stamp, read

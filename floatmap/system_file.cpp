@@ -491,35 +491,39 @@ std::FILE* open_regular_for_reading(const char* path) {
   return open_regular(native);
 }
 
+read_wait start_read_wait(const wait_hook& hook) {
+  const std::int64_t now = monotonic_ns();
+  return read_wait{hook, now, now, false, file_stamp{}};
+}
+
 read_open open_for_reading(const char* path, read_buffer* buffer,
-                           const wait_hook& hook, std::FILE** opened) {
-  const std::int64_t start = monotonic_ns();
-  std::int64_t last_change = start;
-  file_stamp last{};
-  bool stamped = false;
+                           read_wait* wait, std::FILE** opened) {
   for (;;) {
     std::FILE* file = open_regular_for_reading(path);
     if (file == nullptr) return read_open::gone;
     std::setvbuf(file, buffer->bytes, _IOFBF, sizeof buffer->bytes);
     if (try_lock_file(file, file_lock::shared) != lock_try::busy) {
+      // Got in: a later stretch locked out starts its quiet clock afresh
+      // at its first look; the clock of the whole call runs on.
+      wait->stamped = false;
       *opened = file;
       return read_open::locked;
     }
     file_stamp now{};
     const bool moved =
-        !stamp_of(file, &now) || !stamped || !same_stamp(now, last);
+        !stamp_of(file, &now) || !wait->stamped || !same_stamp(now, wait->last);
     std::fclose(file);
     const std::int64_t at = monotonic_ns();
     if (moved) {
-      last = now;
-      stamped = true;
-      last_change = at;
+      wait->last = now;
+      wait->stamped = true;
+      wait->last_change_ns = at;
     }
-    if (at - last_change >= load_lock_quiet_ms * ns_per_ms ||
-        at - start >= load_lock_total_ms * ns_per_ms) {
+    if (at - wait->last_change_ns >= load_lock_quiet_ms * ns_per_ms ||
+        at - wait->start_ns >= load_lock_total_ms * ns_per_ms) {
       return read_open::locked_out;
     }
-    pause_between_tries(hook);
+    pause_between_tries(wait->hook);
   }
 }
 

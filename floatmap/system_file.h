@@ -80,14 +80,48 @@ enum class read_open {
   locked_out,  // a save kept the file through the load's wait
 };
 
+// Which file an open stream is, and when it last changed: device and
+// file number (on Windows the volume and file ID), size, the modification
+// time at the file system's resolution (on Windows the 100 ns write time)
+// and, on POSIX systems, the status-change time, each in seconds since
+// 1970 UTC and nanoseconds. Two equal stamps taken around a read mean that
+// no write, truncation or replacement the file system records fell in
+// between. The status-change time is there for a writer that sets the
+// modification time back after writing in place, which no call can do to
+// the status-change time; a link, rename or chmod of the file moves it
+// too, and costs a load one more attempt.
+struct file_stamp {
+  std::uint64_t device;
+  std::uint64_t file;
+  std::uint64_t size;
+  std::int64_t modified_s, modified_ns;
+  std::int64_t changed_s, changed_ns;
+};
+bool stamp_of(std::FILE* file, file_stamp* stamp);
+bool same_stamp(const file_stamp& a, const file_stamp& b);
+
+// The waits of one read call for a lock: its hook, and one set of clocks
+// for every open of every attempt of the call, so that load_lock_total_ms
+// bounds the call however often a holder lets go for a moment;
+// load_lock_quiet_ms without a change bounds each stretch locked out.
+struct read_wait {
+  wait_hook hook;
+  std::int64_t start_ns;        // when the call began
+  std::int64_t last_change_ns;  // when the file was last seen to move
+  bool stamped;                 // last holds the stamp last seen
+  file_stamp last;
+};
+read_wait start_read_wait(const wait_hook& hook);
+
 // Opens path as open_regular_for_reading does, to read through buffer,
 // and takes the shared lock that keeps our saves out while the file is
 // read. While a save holds the file, it is closed between tries and
 // opened again, and the wait goes on as long as the save's writes still
 // move the file's stamp (size, time, identity): until load_lock_quiet_ms
-// pass with none, or load_lock_total_ms in all.
+// pass with none in this stretch, or load_lock_total_ms since the call
+// began, on the clocks of wait.
 read_open open_for_reading(const char* path, read_buffer* buffer,
-                           const wait_hook& hook, std::FILE** opened);
+                           read_wait* wait, std::FILE** opened);
 
 // Opens path for binary reading only if it names a regular file, and
 // returns null otherwise, with no lock. The kind of file is looked at
@@ -112,26 +146,6 @@ lock_try try_lock_file(std::FILE* file, file_lock kind);
 // Gives the lock back before a close, which on Windows does not always
 // give it back at once; elsewhere the close does, and this does nothing.
 void unlock_file(std::FILE* file);
-
-// Which file an open stream is, and when it last changed: device and
-// file number (on Windows the volume and file ID), size, the modification
-// time at the file system's resolution (on Windows the 100 ns write time)
-// and, on POSIX systems, the status-change time, each in seconds since
-// 1970 UTC and nanoseconds. Two equal stamps taken around a read mean that
-// no write, truncation or replacement the file system records fell in
-// between. The status-change time is there for a writer that sets the
-// modification time back after writing in place, which no call can do to
-// the status-change time; a link, rename or chmod of the file moves it
-// too, and costs a load one more attempt.
-struct file_stamp {
-  std::uint64_t device;
-  std::uint64_t file;
-  std::uint64_t size;
-  std::int64_t modified_s, modified_ns;
-  std::int64_t changed_s, changed_ns;
-};
-bool stamp_of(std::FILE* file, file_stamp* stamp);
-bool same_stamp(const file_stamp& a, const file_stamp& b);
 
 // The length of a seekable stream, or false for one that cannot tell; and
 // a seek to a byte offset from its start. Both take 64-bit offsets on

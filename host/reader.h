@@ -48,6 +48,37 @@ inline bool new_host_image(void* context, std::size_t height, std::size_t width,
 #endif
   return true;
 }
+// The load's reshape_image: the same data in other dimensions of the
+// same count. mxSetDimensions moves no data; but Octave makes a copy of
+// its own array (one from zeros, new_image.h) to change it, and then
+// copies it again on return, so there a large image is reshaped by
+// builtin('reshape', ...), whose array shares the data and is returned
+// as it is. The host may end the call inside either; no file is open.
+inline bool reshape_host_image(void* context, std::size_t height,
+                               std::size_t width) {
+  mxArray** slot = static_cast<mxArray**>(context);
+  if (*slot == nullptr) return false;
+#if FLOATMAP_OUTPUT_FROM_ZEROS
+  if (height * width * 3 >= zeros_least_floats) {
+    mxArray* in[5] = {mxCreateString("reshape"), *slot,
+                      mxCreateDoubleScalar(static_cast<double>(height)),
+                      mxCreateDoubleScalar(static_cast<double>(width)),
+                      mxCreateDoubleScalar(3)};
+    mxArray* out[1] = {nullptr};
+    mxArray* failed = mexCallMATLABWithTrap(1, out, 5, in, "builtin");
+    for (mxArray* a : {in[0], in[2], in[3], in[4]}) mxDestroyArray(a);
+    if (failed != nullptr || out[0] == nullptr) {
+      if (failed != nullptr) mxDestroyArray(failed);
+      return false;
+    }
+    mxDestroyArray(*slot);
+    *slot = out[0];
+    return true;
+  }
+#endif
+  mwSize dims[3] = {static_cast<mwSize>(height), static_cast<mwSize>(width), 3};
+  return mxSetDimensions(*slot, dims, 3) == 0;
+}
 inline void drop_host_image(void* context) {
   auto* array = static_cast<mxArray**>(context);
   if (*array != nullptr) {

@@ -73,7 +73,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   char* path = fetch_path(prhs[0]);
   if (path == nullptr) report(entry, message::invalid_inputs);
   float_map_file_info info{};
-  const float_map_memory memory{host_strips, nullptr, nullptr, host_pause,
+  const float_map_memory memory{host_strips, nullptr, nullptr, nullptr, host_pause,
                                 nullptr};
   const entry_message* error =
       read_report_of(info_float_map_file(path, memory, &info));

@@ -16,7 +16,7 @@ const entry_message* load_image(const char* path, mxArray** output) {
   mxArray* array = nullptr;
   const entry_message* error = read_report_of(load_float_map_file(
       path, float_map_memory{host_strips, new_host_image, drop_host_image,
-                             host_pause, &array}));
+                             reshape_host_image, host_pause, &array}));
   if (error == nullptr) *output = array;
   return error;
 }

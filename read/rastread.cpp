@@ -64,7 +64,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const float_map_status status = read_float_map_region(
       path, request,
       float_map_memory{host_strips, new_host_image, drop_host_image,
-                       host_pause, &array},
+                       nullptr, host_pause, &array},
       &image);
   // A report ends the call, and the host frees the path's copy then.
   if (status == float_map_status::bad_region) {

@@ -113,8 +113,8 @@ const entry_message* save_image(const mxArray* image, float_map_sample type,
                                   sparse ? mxGetJc(image) : nullptr,
                                   sizeof(mwIndex),
                                   std::is_signed<mwIndex>::value};
-  const float_map_memory memory{host_strips, nullptr, nullptr, host_pause,
-                                nullptr};
+  const float_map_memory memory{host_strips, nullptr,    nullptr,
+                                nullptr,     host_pause, nullptr};
   return report_of(save_float_map_file(path, mxGetM(image), mxGetN(image) / 3,
                                        samples, memory));
 }

@@ -16,7 +16,8 @@ function image = rastload(varargin)
 %            gives one whole version of it, never a mix: a save and a
 %            load lock the file against each other, a load waits for
 %            a save that is still writing (until 2 s pass with no
-%            change, or 10 min in all; Ctrl-C ends the wait), and a load
+%            change, or 10 min after the call began; Ctrl-C ends the
+%            wait), and a load
 %            that finds the file changed starts again. Other programs'
 %            writers, which take no lock, can still give a mix: writes
 %            through a memory mapping, an in-place write caught while

@@ -194,6 +194,14 @@ bool mxIsLogicalScalarTrue(const mxArray* a) {
 size_t mxGetM(const mxArray* a) { return a->dims.at(0); }
 mwSize mxGetNumberOfDimensions(const mxArray* a) { return a->dims.size(); }
 const mwSize* mxGetDimensions(const mxArray* a) { return a->dims.data(); }
+// As MATLAB's: the dimensions change, the data does not move, so the
+// count must stay; 1 for a count that would not.
+int mxSetDimensions(mxArray* a, const mwSize* dims, mwSize ndim) {
+  std::vector<std::size_t> next(dims, dims + ndim);
+  if (element_count(next) != element_count(a->dims)) return 1;
+  a->dims = std::move(next);
+  return 0;
+}
 size_t mxGetN(const mxArray* a) {
   std::size_t n = 1;
   for (std::size_t i = 1; i < a->dims.size(); ++i) n *= a->dims[i];

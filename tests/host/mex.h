@@ -104,6 +104,7 @@ size_t mxGetM(const mxArray *pm);
 size_t mxGetN(const mxArray *pm);
 mwSize mxGetNumberOfDimensions(const mxArray *pm);
 const mwSize *mxGetDimensions(const mxArray *pm);
+int mxSetDimensions(mxArray *pm, const mwSize *dims, mwSize ndim);
 mxClassID mxGetClassID(const mxArray *pm);
 void *mxGetData(const mxArray *pm);
 mxDouble *mxGetPr(const mxArray *pm);

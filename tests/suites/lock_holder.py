@@ -9,6 +9,10 @@ file, and a launcher that interrupts a host as Ctrl-C would.
   lock_holder.py churn PATH READY
       Holds an exclusive lock and appends a byte to PATH every 0.1 s, a
       save that never ends, until READY is removed.
+  lock_holder.py trade PATH READY SECONDS
+      Holds an exclusive lock SECONDS at a time with 3 ms gaps, and at
+      each hold writes PATH's header with its width and height traded
+      (numbers of as many digits), until READY is removed.
   lock_holder.py sparse PATH BYTES
       Makes PATH a file of BYTES bytes that takes no room (a hole).
   lock_holder.py interrupt MARK DELAY COMMAND...
@@ -63,6 +67,26 @@ def churn(path, ready):
     os.close(fd)
 
 
+def trade(path, ready, seconds):
+    fd = os.open(path, os.O_RDWR)
+    lines = os.pread(fd, 64, 0).split(b"\n")
+    headers = [b"\n".join(lines[:4]) + b"\n",
+               b"\n".join([lines[0], lines[2], lines[1], lines[3]]) + b"\n"]
+    held = 0
+    while True:
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        held += 1
+        if held > 1 and not os.path.exists(ready):
+            break
+        os.pwrite(fd, headers[held % 2], 0)
+        if held == 1:
+            open(ready, "w").close()
+        time.sleep(seconds)
+        fcntl.flock(fd, fcntl.LOCK_UN)
+        time.sleep(0.003)
+    os.close(fd)
+
+
 def interrupt(mark, delay, command):
     child = subprocess.Popen(
         command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -91,6 +115,8 @@ if __name__ == "__main__":
              args[4] if len(args) > 4 else None)
     elif verb == "churn":
         churn(args[0], args[1])
+    elif verb == "trade":
+        trade(args[0], args[1], float(args[2]))
     elif verb == "sparse":
         with open(args[0], "wb") as f:
             f.truncate(int(args[1]))

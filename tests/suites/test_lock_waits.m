@@ -75,6 +75,28 @@ function test_lock_waits()
   let_go(ready);
   assert_same(rastload(big), img, 'the save after a long load');
 
+  % A holder that lets go only for 3 ms between holds of 0.5 s, trading
+  % the header's width and height at each hold: a load reads under the
+  % hold it gets whatever that shows, into the array it took, and returns
+  % one whole version in either shape, instead of starting again as long
+  % as its allocation outlasts the gap. A large image's array comes from
+  % Octave's zeros, a small one's from the extension.
+  for s = [1024 2048; 16 32]'
+    traded = single(reshape(1:(s(1) * s(2) * 3), s(1), s(2), 3));
+    path_traded = scratch_file('traded.pfm');
+    rastsave(traded, path_traded);
+    % The same bytes read as s(2) x s(1): the file holds pixels row by row.
+    other = permute(reshape(permute(traded, [3 2 1]), 3, s(1), s(2)), [3 2 1]);
+    hold_lock(holder, sprintf('trade ''%s'' ''%s'' 0.5', path_traded, ready), ready);
+    start = tic();
+    loaded = rastload(path_traded);
+    waited = toc(start);
+    let_go(ready);
+    assert(isequal(loaded, traded) || isequal(loaded, other), ...
+           'a %d x %d load under trading holds mixed them', s(1), s(2));
+    assert(waited < 4, 'the load under trading holds took %.1f s', waited);
+  end
+
   % FIFOs and devices take no lock, since no load reads them: a save to
   % /dev/null, and to a FIFO (whose reader is the holder), returns at once
   % while another program holds an exclusive lock on it.

@@ -3,6 +3,7 @@
 // for the stamping clock's tick, for writers that take no lock.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -95,8 +96,7 @@ TEST(Locks, LoadWaitsForASaveAndGivesUpOnOneThatNeverWrites) {
     held_lock save(path, file_lock::exclusive);
     float_map_layout layout{};
     auto start = clock_type::now();
-    EXPECT_EQ(probe_float_map_file(path.c_str(), no_wait_hook, &layout),
-              float_map_status::head_error);
+    EXPECT_EQ(probe_at(path, &layout), float_map_status::head_error);
     EXPECT_GE(seconds_since(start), load_lock_quiet_ms / 1000.0);
     start = clock_type::now();
     EXPECT_EQ(load_float_map_file(path.c_str(), memory.memory()),
@@ -203,6 +203,58 @@ TEST(Locks, RecordLocksOfOtherProgramsHoldCallsBack) {
                   "record locks that stand beside a flock (macOS has only "
                   "the flock; Windows' LockFileEx locks are mandatory)";
 #endif
+}
+
+// A holder that lets go only for moments, trading width and height at
+// each hold, while the load's allocation outlasts each moment: the load
+// reads under the hold it gets whatever that shows, into the memory it
+// took for the same count, and returns that one whole version, instead
+// of starting again until its attempts run out.
+TEST(Locks, LoadReadsUnderItsHoldAFileWhoseDimensionsWereTraded) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "POSIX only: Windows' locks are mandatory, so the "
+                  "holder's writes through a second handle are refused";
+#endif
+  scratch_folder scratch;
+  const std::string path = scratch.file("traded.pfm");
+  std::string payload;
+  for (int i = 0; i < 18; ++i) payload += float_bytes(static_cast<float>(i));
+  const std::string versions[2] = {float_map_header(3, 2) + payload,
+                                   float_map_header(2, 3) + payload};
+  put_file(path, versions[0]);
+  std::atomic<bool> stop{false};
+  std::atomic<bool> held{false};
+  std::thread holder([&] {
+    for (int n = 1; !stop; ++n) {
+      {
+        held_lock hold(path, file_lock::exclusive);
+        put_file(path, versions[n % 2]);
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  // An allocation as slow as a large one in a host.
+  struct slow_memory : vector_memory {
+    static bool slow_image(void* context, std::size_t height, std::size_t width,
+                           float** data) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return image_of(context, height, width, data);
+    }
+  } memory;
+  float_map_memory taken = memory.memory();
+  taken.image = slow_memory::slow_image;
+  while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(load_float_map_file(path.c_str(), taken), float_map_status::ok);
+  stop = true;
+  holder.join();
+  const std::size_t h = memory.height, w = memory.width;
+  ASSERT_TRUE((h == 2 && w == 3) || (h == 3 && w == 2)) << h << " x " << w;
+  for (std::size_t r = 0; r < h; ++r)
+    for (std::size_t c = 0; c < w; ++c)
+      for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(memory.image[r + h * c + h * w * k], (r * w + c) * 3 + k);
 }
 
 // Linux stamps a file from a clock that moves once a tick, so a write

@@ -100,8 +100,7 @@ TEST(LargeFile, FileOfThreeGibibytesIsProbedOnEveryTarget) {
                                header.size() + std::uint64_t{height} * 12, ec);
   if (ec) GTEST_SKIP() << "cannot make a 3 GiB file: " << ec.message();
   float_map_layout layout{};
-  ASSERT_EQ(probe_float_map_file(path.c_str(), no_wait_hook, &layout),
-            float_map_status::ok);
+  ASSERT_EQ(probe_at(path, &layout), float_map_status::ok);
   EXPECT_EQ(layout.height, height);
   EXPECT_EQ(layout.count, height * 3);
 }

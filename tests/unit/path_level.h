@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "float_map_file.h"
@@ -22,12 +23,23 @@ struct vector_memory {
                        float** data) {
     auto* m = static_cast<vector_memory*>(context);
     m->image.assign(height * width * 3, -1);
+    m->height = height;
+    m->width = width;
     *data = m->image.data();
     return true;
   }
   static void drop(void*) {}
+  // The vector holds any shape of the same count; the shape is kept.
+  static bool reshape(void* context, std::size_t height, std::size_t width) {
+    auto* m = static_cast<vector_memory*>(context);
+    m->height = height;
+    m->width = width;
+    return m->image.size() == height * width * 3;
+  }
+  std::size_t height = 0, width = 0;
   float_map_memory memory() {
-    return float_map_memory{general_allocator, image_of, drop, nullptr, this};
+    return float_map_memory{general_allocator, image_of, drop,
+                            reshape,           nullptr,  this};
   }
 };
 
@@ -57,6 +69,13 @@ inline bool write_float_map_at(const char* path, const float* pixels,
   return close_file(file) && written;
 }
 
+// The probe of a load, on clocks of its own.
+inline float_map_status probe_at(const std::string& path,
+                                 float_map_layout* layout) {
+  read_wait wait = start_read_wait(no_wait_hook);
+  return probe_float_map_file(path.c_str(), &wait, layout);
+}
+
 // The read of a load: open under the shared lock, one version, close. A
 // file no longer there is changed, as it is to a load.
 inline attempt read_version_at(const char* path, const float_map_layout& layout,
@@ -65,8 +84,8 @@ inline attempt read_version_at(const char* path, const float_map_layout& layout,
                                float_map_status* result) {
   read_buffer buffer;
   std::FILE* file = nullptr;
-  if (open_for_reading(path, &buffer, no_wait_hook, &file) !=
-      read_open::locked) {
+  read_wait wait = start_read_wait(no_wait_hook);
+  if (open_for_reading(path, &buffer, &wait, &file) != read_open::locked) {
     return attempt::changed;
   }
   const attempt outcome = read_one_version(file, layout, whole_image(layout),

@@ -107,9 +107,7 @@ TEST(OpenForReading, OnlyRegularFiles) {
   for (const std::string& path : refused) {
     EXPECT_EQ(open_regular_for_reading(path.c_str()), nullptr) << path;
     float_map_layout layout{};
-    EXPECT_EQ(probe_float_map_file(path.c_str(), no_wait_hook, &layout),
-              float_map_status::open_error)
-        << path;
+    EXPECT_EQ(probe_at(path, &layout), float_map_status::open_error) << path;
   }
 #if defined(__linux__)
   const std::string fifo = scratch.file("fifo.pfm");

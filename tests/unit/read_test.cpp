@@ -208,8 +208,7 @@ TEST(Spans, AnyShapeWritesAndReadsThePayloadInOrder) {
         },
         &to};
     float_map_layout layout{};
-    ASSERT_EQ(probe_float_map_file(path.c_str(), no_wait_hook, &layout),
-              float_map_status::ok);
+    ASSERT_EQ(probe_at(path, &layout), float_map_status::ok);
     float_map_status result = float_map_status::head_error;
     EXPECT_EQ(read_version_at(path.c_str(), layout, strip.data(), shape, sink,
                               &result),
@@ -260,8 +259,7 @@ TEST(Spans, FileWrittenDuringTheReadIsChanged) {
         &state};
     put_file(path, file);
     float_map_layout layout{};
-    ASSERT_EQ(probe_float_map_file(path.c_str(), no_wait_hook, &layout),
-              float_map_status::ok);
+    ASSERT_EQ(probe_at(path, &layout), float_map_status::ok);
     std::vector<float> strip(9);
     float_map_status result = float_map_status::head_error;
     EXPECT_EQ(read_version_at(path.c_str(), layout, strip.data(),
@@ -323,8 +321,7 @@ TEST(Spans, FileStampedInTheFutureOrPastLoads) {
   for (auto when : {now + std::chrono::hours(1), now - std::chrono::hours(1)}) {
     std::filesystem::last_write_time(native_path(path), when);
     float_map_layout layout{};
-    ASSERT_EQ(probe_float_map_file(path.c_str(), no_wait_hook, &layout),
-              float_map_status::ok);
+    ASSERT_EQ(probe_at(path, &layout), float_map_status::ok);
     std::vector<float> strip(3);
     float_map_status result = float_map_status::head_error;
     EXPECT_EQ(

@@ -37,8 +37,7 @@ TEST(RefusedLocks, SavesAndLoadsCarryOnWithoutThem) {
   const int after_save = flock_calls;
   EXPECT_GE(after_save, 1) << "the save never asked for its lock";
   float_map_layout layout{};
-  EXPECT_EQ(probe_float_map_file(path.c_str(), no_wait_hook, &layout),
-            float_map_status::ok);
+  EXPECT_EQ(probe_at(path, &layout), float_map_status::ok);
   EXPECT_EQ(layout.width, 2u);
   EXPECT_GT(flock_calls, after_save) << "the probe never asked for its lock";
 }
