@@ -593,6 +593,24 @@ TEST_F(Entry, LoadOfAFileReplacedMidwayReturnsTheNewFile) {
       EXPECT_EQ(data[i], i) << at << ": " << i;
   }
 
+  // One of as many pixels in traded dimensions, landing while the array
+  // is made, is read into that array in the same attempt, which then
+  // takes its dimensions.
+  const std::string traded = scratch.file("traded.pfm");
+  put_file(traded, float_map_header(3, 2) + counting_payload(2, 3));
+  replace_with(small);
+  fake_host::at_allocation(2, [&] { replace_with(traded); });
+  {
+    mxArray* image = nullptr;
+    const fake_host::outcome o = load(target, &image);
+    expect_clean_success(o);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(fake_host::dims(image), (std::vector<std::size_t>{2, 3, 3}));
+    const auto* data = static_cast<const float*>(mxGetData(image));
+    for (std::size_t i = 0; i < 18; ++i) EXPECT_EQ(data[i], i) << i;
+    EXPECT_EQ(o.allocations, 3) << "the path, the strip and one array";
+  }
+
   // Each attempt's working buffer is asked for while a new file lands.
   replace_with(small);
   bool flip = false;
