@@ -29,16 +29,20 @@ def read_floatmap(path):
         head = f.read(_WINDOW)
         if head[:2] not in (b"PF", b"pf"):
             raise ValueError("%s: not a float-map file" % path)
+        # Width and height on line 2 together: the published layout, whose
+        # header has three lines, so it is told before a fourth is sought.
+        second = head.split(b"\n", 2)
+        if (len(second) == 3 and second[0] in (b"PF", b"Pf")
+                and len(second[1].split()) == 2):
+            raise ValueError("%s: not a float-map file but a published PFM "
+                             "file (its width and height are on one line; "
+                             "from-pfm converts those)" % path)
         try:
             offset = _header_end(head[:-1], 4)
         except ValueError:
             raise ValueError("%s: not a float-map file (no four-line header)"
                              % path)
         lines = head[:offset].split(b"\n")
-        if lines[0] in (b"PF", b"Pf") and len(lines[1].split()) == 2:
-            raise ValueError("%s: not a float-map file but a published PFM "
-                             "file (its width and height are on one line; "
-                             "from-pfm converts those)" % path)
         width, height = (int(v) for v in b" ".join(lines[1:3]).split()[:2])
         f.seek(offset)
         count = width * height * 3

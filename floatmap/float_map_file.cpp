@@ -37,19 +37,19 @@ const float* sparse_span(const void* context, float* strip,
   return strip;
 }
 
-using lay_out_span = const float* (*)(const void*, float*, const pixel_span&);
+using convert_span = const float* (*)(const void*, float*, const pixel_span&);
 
 // A full image's conversion: samples of type T as they are, or as the
 // real parts of complex pairs.
 template <typename T>
-lay_out_span dense_layout(bool pairs) {
+convert_span dense_conversion(bool pairs) {
   return pairs ? dense_span<complex_sample<T>> : dense_span<T>;
 }
 
 // A sparse image's conversion for its index type, or null for an index
 // of another size than 4 or 8 bytes.
 template <typename T>
-lay_out_span sparse_by_index(const float_map_samples& s) {
+convert_span sparse_by_index(const float_map_samples& s) {
   if (s.index_bytes == 8) {
     return s.index_signed ? sparse_span<T, std::int64_t>
                           : sparse_span<T, std::uint64_t>;
@@ -62,25 +62,25 @@ lay_out_span sparse_by_index(const float_map_samples& s) {
 }
 // The same, as the real parts of complex pairs where pairs.
 template <typename T>
-lay_out_span sparse_layout(const float_map_samples& s, bool pairs) {
+convert_span sparse_conversion(const float_map_samples& s, bool pairs) {
   return pairs ? sparse_by_index<complex_sample<T>>(s) : sparse_by_index<T>(s);
 }
 
 // The conversion for the samples, or null where there is none: a sparse
 // array of integers, or an index of an unknown size.
-lay_out_span lay_out_for(const float_map_samples& s) {
+convert_span conversion_for(const float_map_samples& s) {
   const bool p = s.complex_pairs;
   if (s.row != nullptr) {
     switch (s.type) {
-      case float_map_sample::float64: return sparse_layout<double>(s, p);
-      case float_map_sample::float32: return sparse_layout<float>(s, p);
+      case float_map_sample::float64: return sparse_conversion<double>(s, p);
+      case float_map_sample::float32: return sparse_conversion<float>(s, p);
       case float_map_sample::logical: return sparse_by_index<std::uint8_t>(s);
       default: return nullptr;
     }
   }
   switch (s.type) {
 #define FLOATMAP_DENSE_CASE(name, type, host_class, host_stem) \
-  case float_map_sample::name: return dense_layout<type>(p);
+  case float_map_sample::name: return dense_conversion<type>(p);
     FLOATMAP_NUMERIC_SAMPLES(FLOATMAP_DENSE_CASE)
 #undef FLOATMAP_DENSE_CASE
     case float_map_sample::logical: return dense_span<std::uint8_t>;
@@ -96,8 +96,8 @@ float_map_status save_float_map_file(const char* path, std::size_t height,
                                      const float_map_memory& memory) {
   const float_map_status fits = float_map_dimensions_fit(height, width);
   if (fits != float_map_status::ok) return fits;
-  const lay_out_span lay_out = lay_out_for(samples);
-  if (lay_out == nullptr) return float_map_status::bad_samples;
+  const convert_span convert = conversion_for(samples);
+  if (convert == nullptr) return float_map_status::bad_samples;
 
   const strip_shape shape = strip_shape_for(height, width, strip_use::save);
   float* strip = allocate_strip(strip_floats(shape), memory.strips);
@@ -109,7 +109,7 @@ float_map_status save_float_map_file(const char* path, std::size_t height,
   if (file != nullptr) {
     const save_source image{&samples, height, width};
     result = write_float_map_spans(
-        file, height, width, float_map_source{lay_out, &image}, strip, shape);
+        file, height, width, float_map_source{convert, &image}, strip, shape);
     if (!close_file(file) && result == float_map_status::ok) {
       result = float_map_status::write_error;
     }

@@ -56,7 +56,7 @@ float_map_status write_float_map_spans(std::FILE* file, std::size_t height,
       header_ok &&
       for_each_span(
           pixel_span{0, height, 0, width}, shape, [&](const pixel_span& span) {
-            const float* pixels = source.lay_out(source.context, strip, span);
+            const float* pixels = source.pixels_of(source.context, strip, span);
             return write_floats(pixels, span.rows * span.columns * 3, file);
           });
   return payload_ok ? float_map_status::ok : float_map_status::short_write;

@@ -16,12 +16,12 @@
 // order; their spans are the units the payload moves in.
 #include "pixel_order.h"
 
-// Where a writer takes each span's pixels from: lay_out puts them in
-// strip, in payload order, and returns strip, or returns where they lie
-// in payload order already.
+// Where a writer takes each span's pixels from: pixels_of converts them
+// into strip, in payload order, and returns strip, or returns where they
+// lie in payload order already.
 struct float_map_source {
-  const float* (*lay_out)(const void* context, float* strip,
-                          const pixel_span& span);
+  const float* (*pixels_of)(const void* context, float* strip,
+                            const pixel_span& span);
   const void* context;
 };
 

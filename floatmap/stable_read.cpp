@@ -2,69 +2,20 @@
 // probe and the stamp after the read.
 #include "stable_read.h"
 
-#if defined(__linux__)
-#include <time.h>
-#endif
-
-// Linux stamps files from this clock; without it the wait for its next
-// tick (settled_stamp_of) would silently not be built.
-#if defined(__linux__) && !defined(CLOCK_REALTIME_COARSE)
-#error "CLOCK_REALTIME_COARSE is missing: the stamp settle wait needs it"
-#endif
-
-#if defined(__linux__)
-namespace {
-
-// Whether the stamp's modification or status-change time falls in the
-// file stamping clock's current tick (CLOCK_REALTIME_COARSE is the clock
-// Linux stamps files from), where a further write could leave it
-// unchanged. A time from an earlier tick, or from later than this one (a
-// file stamped by a clock ahead of ours, or set by touch), is not: a
-// write now would move it.
-bool in_current_tick(const file_stamp& stamp) {
-  struct timespec now;
-  struct timespec tick;
-  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0 ||
-      clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0) {
-    return false;
-  }
-  const std::int64_t ns = 1000000000;
-  const std::int64_t start = static_cast<std::int64_t>(now.tv_sec) * ns +
-                             static_cast<std::int64_t>(now.tv_nsec);
-  const std::int64_t end = start + static_cast<std::int64_t>(tick.tv_nsec) +
-                           static_cast<std::int64_t>(tick.tv_sec) * ns;
-  const std::int64_t times[] = {stamp.modified_s * ns + stamp.modified_ns,
-                                stamp.changed_s * ns + stamp.changed_ns};
-  for (const std::int64_t t : times) {
-    if (t >= start && t < end) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 bool settled_stamp_of(std::FILE* file, file_stamp* stamp) {
   if (!stamp_of(file, stamp)) return false;
-  // A tick is 1 to 10 ms; 50 waits of 1 ms cover one with room to spare.
+  // A tick is 1 to 10 ms; 50 pauses of 1 ms cover one with room to spare.
   // Each look at the clock decides once: a time ahead of the coarse clock
   // (a fine-grained stamp, with the clock's tick late on a busy machine)
   // needs no wait, even though the clock's next tick may reach it.
-  for (int wait = 0; in_current_tick(*stamp); ++wait) {
+  for (int wait = 0; stamped_in_current_tick(*stamp); ++wait) {
     if (wait == 50) return false;
-    const struct timespec pause = {0, 1000000};
-    nanosleep(&pause, nullptr);
+    pause_a_retry();
     file_stamp again{};
     if (!stamp_of(file, &again) || !same_stamp(*stamp, again)) return false;
   }
   return true;
 }
-#else
-// Elsewhere file times come at the file system's own resolution, which
-// the README describes.
-bool settled_stamp_of(std::FILE* file, file_stamp* stamp) {
-  return stamp_of(file, stamp);
-}
-#endif
 
 float_map_status open_to_read_header(const char* path, read_buffer* buffer,
                                      read_wait* wait, std::FILE** file) {

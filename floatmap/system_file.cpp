@@ -138,15 +138,11 @@ bool to_native(const char* path, native_path* native) {
   return true;
 }
 
-// What the system reports of a file: its kind, identity, size and
-// modification time.
+// What the system reports of a file: its kind, and its stamp (identity,
+// size and times).
 struct file_status {
   bool regular;
-  std::uint64_t device;
-  std::uint64_t file;
-  std::uint64_t size;
-  std::int64_t modified_s, modified_ns;
-  std::int64_t changed_s, changed_ns;
+  file_stamp stamp;
 };
 
 #if defined(__linux__)
@@ -167,15 +163,16 @@ bool status_from(int dirfd, const char* path, int flags, file_status* status) {
   // A field the file system does not give counts as zero, as in stat.
   const unsigned given = s.stx_mask;
   status->regular = (given & STATX_TYPE) != 0 && S_ISREG(s.stx_mode);
-  status->device = (std::uint64_t{s.stx_dev_major} << 32) | s.stx_dev_minor;
-  status->file = (given & STATX_INO) != 0 ? s.stx_ino : 0;
-  status->size = (given & STATX_SIZE) != 0 ? s.stx_size : 0;
+  status->stamp.device =
+      (std::uint64_t{s.stx_dev_major} << 32) | s.stx_dev_minor;
+  status->stamp.file = (given & STATX_INO) != 0 ? s.stx_ino : 0;
+  status->stamp.size = (given & STATX_SIZE) != 0 ? s.stx_size : 0;
   const bool timed = (given & STATX_MTIME) != 0;
-  status->modified_s = timed ? s.stx_mtime.tv_sec : 0;
-  status->modified_ns = timed ? s.stx_mtime.tv_nsec : 0;
+  status->stamp.modified_s = timed ? s.stx_mtime.tv_sec : 0;
+  status->stamp.modified_ns = timed ? s.stx_mtime.tv_nsec : 0;
   const bool changed = (given & STATX_CTIME) != 0;
-  status->changed_s = changed ? s.stx_ctime.tv_sec : 0;
-  status->changed_ns = changed ? s.stx_ctime.tv_nsec : 0;
+  status->stamp.changed_s = changed ? s.stx_ctime.tv_sec : 0;
+  status->stamp.changed_ns = changed ? s.stx_ctime.tv_nsec : 0;
   return true;
 }
 
@@ -197,13 +194,13 @@ bool status_from(const struct stat& s, file_status* status) {
   const struct timespec changed = s.st_ctim;
 #endif
   *status = file_status{S_ISREG(s.st_mode),
-                        static_cast<std::uint64_t>(s.st_dev),
-                        static_cast<std::uint64_t>(s.st_ino),
-                        static_cast<std::uint64_t>(s.st_size),
-                        static_cast<std::int64_t>(modified.tv_sec),
-                        static_cast<std::int64_t>(modified.tv_nsec),
-                        static_cast<std::int64_t>(changed.tv_sec),
-                        static_cast<std::int64_t>(changed.tv_nsec)};
+                        file_stamp{static_cast<std::uint64_t>(s.st_dev),
+                                   static_cast<std::uint64_t>(s.st_ino),
+                                   static_cast<std::uint64_t>(s.st_size),
+                                   static_cast<std::int64_t>(modified.tv_sec),
+                                   static_cast<std::int64_t>(modified.tv_nsec),
+                                   static_cast<std::int64_t>(changed.tv_sec),
+                                   static_cast<std::int64_t>(changed.tv_nsec)}};
   return true;
 }
 
@@ -270,12 +267,12 @@ bool is_regular_file(std::FILE* file) {
 
 std::uint64_t size_of(std::FILE* file) {
   file_status status;
-  return status_of_descriptor(fileno(file), &status) ? status.size : 0;
+  return status_of_descriptor(fileno(file), &status) ? status.stamp.size : 0;
 }
 
 bool empty_file(std::FILE* file) {
   file_status status;
-  if (status_of_descriptor(fileno(file), &status) && status.size == 0) {
+  if (status_of_descriptor(fileno(file), &status) && status.stamp.size == 0) {
     return true;
   }
   return ftruncate(fileno(file), 0) == 0;
@@ -409,8 +406,7 @@ void unlock_file(std::FILE* file) { static_cast<void>(file); }
 bool stamp_of(std::FILE* file, file_stamp* stamp) {
   file_status s;
   if (!status_of_descriptor(fileno(file), &s)) return false;
-  *stamp = file_stamp{s.device,      s.file,      s.size,      s.modified_s,
-                      s.modified_ns, s.changed_s, s.changed_ns};
+  *stamp = s.stamp;
   return true;
 }
 
@@ -428,6 +424,37 @@ bool seek_to(std::FILE* stream, std::uint64_t offset) {
 }
 
 #endif
+
+#if defined(__linux__)
+// Linux stamps files from this clock; without it the wait for its next
+// tick (settled_stamp_of) would silently not be built.
+#if !defined(CLOCK_REALTIME_COARSE)
+#error "CLOCK_REALTIME_COARSE is missing: the stamp settle wait needs it"
+#endif
+bool stamped_in_current_tick(const file_stamp& stamp) {
+  struct timespec now;
+  struct timespec tick;
+  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0 ||
+      clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0) {
+    return false;
+  }
+  const std::int64_t ns = 1000000000;
+  const std::int64_t start = static_cast<std::int64_t>(now.tv_sec) * ns +
+                             static_cast<std::int64_t>(now.tv_nsec);
+  const std::int64_t end = start + static_cast<std::int64_t>(tick.tv_nsec) +
+                           static_cast<std::int64_t>(tick.tv_sec) * ns;
+  const std::int64_t times[] = {stamp.modified_s * ns + stamp.modified_ns,
+                                stamp.changed_s * ns + stamp.changed_ns};
+  for (const std::int64_t t : times) {
+    if (t >= start && t < end) return true;
+  }
+  return false;
+}
+#else
+bool stamped_in_current_tick(const file_stamp&) { return false; }
+#endif
+
+void pause_a_retry() { sleep_between_tries(); }
 
 bool same_stamp(const file_stamp& a, const file_stamp& b) {
   return a.device == b.device && a.file == b.file && a.size == b.size &&

@@ -98,6 +98,17 @@ struct file_stamp {
   std::int64_t changed_s, changed_ns;
 };
 bool stamp_of(std::FILE* file, file_stamp* stamp);
+
+// Whether the stamp's modification or status-change time falls in the
+// current tick of the clock the system stamps files from, where a further
+// write could leave it unchanged: on Linux, CLOCK_REALTIME_COARSE's; a
+// time from an earlier tick, or from later than this one (a file stamped
+// by a clock ahead of ours, or set by touch), is not, since a write now
+// would move it. Elsewhere file times come at the file system's own
+// resolution, and this is false.
+bool stamped_in_current_tick(const file_stamp& stamp);
+// The pause between two tries of anything (lock_retry_ms).
+void pause_a_retry();
 bool same_stamp(const file_stamp& a, const file_stamp& b);
 
 // The waits of one read call for a lock: its hook, and one set of clocks
