@@ -224,14 +224,19 @@ TEST(Locks, LoadReadsUnderItsHoldAFileWhoseDimensionsWereTraded) {
   put_file(path, versions[0]);
   std::atomic<bool> stop{false};
   std::atomic<bool> held{false};
+  // Each hold waits for the load to let go, as a blocking lock would.
   std::thread holder([&] {
     for (int n = 1; !stop; ++n) {
-      {
-        held_lock hold(path, file_lock::exclusive);
-        put_file(path, versions[n % 2]);
-        held = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::FILE* hold = open_regular_for_reading(path.c_str());
+      if (hold == nullptr) return;
+      while (try_lock_file(hold, file_lock::exclusive) == lock_try::busy) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
+      put_file(path, versions[n % 2]);
+      held = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      unlock_file(hold);
+      std::fclose(hold);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
