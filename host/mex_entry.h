@@ -101,14 +101,12 @@ inline mxArray* string_to_chars(const mxArray* path) {
 // Copies the characters of a character row vector into a zero-terminated
 // block from mxMalloc, or returns null for a path that would name another
 // file than the one given: an array of more than one row (its characters
-// would be read column by column) or of no rows but some columns (0 x N,
-// which is not the empty path ''), a NUL, or text with no UTF-8 form. On
-// Windows the bytes must also be UTF-8, which the open converts to UTF-16.
+// would be read column by column), a NUL, or text with no UTF-8 form. An
+// array of no characters (0 x N as well as '') is the empty path, which
+// names no file. On Windows the bytes must also be UTF-8, which the open
+// converts to UTF-16.
 inline char* copy_path_chars(const mxArray* array) {
-  if (mxGetNumberOfDimensions(array) > 2 || mxGetM(array) > 1 ||
-      (mxGetM(array) == 0 && mxGetN(array) > 0)) {
-    return nullptr;
-  }
+  if (mxGetNumberOfDimensions(array) > 2 || mxGetM(array) > 1) return nullptr;
   const std::size_t n = mxGetM(array) * mxGetN(array);
   const mxChar* chars = n == 0 ? nullptr : mxGetChars(array);
   if (holds_nul(chars, n)) return nullptr;

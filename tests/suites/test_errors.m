@@ -42,12 +42,12 @@ function test_errors()
   pages = reshape([folder '/qr' folder '/st'], 1, numel(folder) + 3, 2);
   expect_error(@() rastsave(img, pages), 'rastsave:invalidInputs');
   expect_error(@() rastload(pages), 'rastload:invalidInputs');
-  % Nor is an array of no rows but some columns the empty path, which
-  % names no file to open.
-  no_rows = char(zeros(0, 5));
-  expect_error(@() rastsave(img, no_rows), 'rastsave:invalidInputs');
-  expect_error(@() rastload(no_rows), 'rastload:invalidInputs');
-  expect_error(@() rastload(''), 'rastload:fileOpen');
+  % An array of no characters, '' or 0 x N, is the empty path, which
+  % names no file: no file is made, and none opened.
+  for empty = {'', char(zeros(0, 5))}
+    expect_error(@() rastsave(img, empty{1}), 'rastsave:writeFile');
+    expect_error(@() rastload(empty{1}), 'rastload:fileOpen');
+  end
   assert(numel(dir(folder)) == before, 'a file was made');
   grey = scratch_file('grey.pfm');
   bytes = read_bytes(good);
