@@ -156,8 +156,8 @@ struct file_status {
 #error "statx is missing: Linux builds need glibc 2.28 or later"
 #endif
 bool status_from(int dirfd, const char* path, int flags, file_status* status) {
-  const unsigned wanted =
-      STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+  const unsigned wanted = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME |
+                          STATX_CTIME | STATX_NLINK;
   struct statx s;
   if (statx(dirfd, path, flags, wanted, &s) != 0) return false;
   // A field the file system does not give counts as zero, as in stat.
@@ -173,6 +173,7 @@ bool status_from(int dirfd, const char* path, int flags, file_status* status) {
   const bool changed = (given & STATX_CTIME) != 0;
   status->stamp.changed_s = changed ? s.stx_ctime.tv_sec : 0;
   status->stamp.changed_ns = changed ? s.stx_ctime.tv_nsec : 0;
+  status->stamp.links = (given & STATX_NLINK) != 0 ? s.stx_nlink : 0;
   return true;
 }
 
@@ -200,7 +201,8 @@ bool status_from(const struct stat& s, file_status* status) {
                                    static_cast<std::int64_t>(modified.tv_sec),
                                    static_cast<std::int64_t>(modified.tv_nsec),
                                    static_cast<std::int64_t>(changed.tv_sec),
-                                   static_cast<std::int64_t>(changed.tv_nsec)}};
+                                   static_cast<std::int64_t>(changed.tv_nsec),
+                                   static_cast<std::uint64_t>(s.st_nlink)}};
   return true;
 }
 
@@ -334,7 +336,7 @@ bool stamp_of(std::FILE* file, file_stamp* stamp) {
       static_cast<std::int64_t>(written % 10000000 * 100),
       // No status-change time here: while a load reads, its lock keeps
       // every other program's write out (Windows' locks are mandatory).
-      0, 0};
+      0, 0, 0};
   return true;
 }
 
@@ -459,7 +461,8 @@ void pause_a_retry() { sleep_between_tries(); }
 bool same_stamp(const file_stamp& a, const file_stamp& b) {
   return a.device == b.device && a.file == b.file && a.size == b.size &&
          a.modified_s == b.modified_s && a.modified_ns == b.modified_ns &&
-         a.changed_s == b.changed_s && a.changed_ns == b.changed_ns;
+         (a.links != b.links ||
+          (a.changed_s == b.changed_s && a.changed_ns == b.changed_ns));
 }
 
 namespace {

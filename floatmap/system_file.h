@@ -88,14 +88,19 @@ enum class read_open {
 // no write, truncation or replacement the file system records fell in
 // between. The status-change time is there for a writer that sets the
 // modification time back after writing in place, which no call can do to
-// the status-change time; a link, rename or chmod of the file moves it
-// too, and costs a load one more attempt.
+// the status-change time. A change of the file's link count moves it too,
+// with no byte written: a file renamed or linked over in the path (as
+// publishers do) while it was read loses a link. So the status-change
+// time counts only where the link count held (links; 0 on Windows), and
+// a writer that restored the modification time while the links changed
+// would not be seen.
 struct file_stamp {
   std::uint64_t device;
   std::uint64_t file;
   std::uint64_t size;
   std::int64_t modified_s, modified_ns;
   std::int64_t changed_s, changed_ns;
+  std::uint64_t links;
 };
 bool stamp_of(std::FILE* file, file_stamp* stamp);
 
