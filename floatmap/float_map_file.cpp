@@ -173,9 +173,7 @@ attempt load_once(const char* path, const float_map_region_request* request,
         float_map_layout now{};
         strip_shape now_shape = shape;
         outcome = probe_for_read(file, &before, &now);
-        if (outcome == attempt::done &&
-            (now.width != layout.width || now.height != layout.height ||
-             now.offset != layout.offset)) {
+        if (outcome == attempt::done && !same_layout(now, layout)) {
           now_shape = strip_shape_for(now.height, now.width, strip_use::load);
           const bool fits = request == nullptr &&
                             memory.reshape_image != nullptr &&

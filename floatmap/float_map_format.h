@@ -67,6 +67,12 @@ struct float_map_layout {
   std::size_t count;   // width * height * 3 floats
 };
 
+// Whether two headers describe the payload alike: the same dimensions at
+// the same offset (the count follows from them).
+inline bool same_layout(const float_map_layout& a, const float_map_layout& b) {
+  return a.width == b.width && a.height == b.height && a.offset == b.offset;
+}
+
 // Parses the header in the first n bytes of bytes (a zero byte ends the
 // text early): ok with layout, or head_error for a wrong magic, a missing
 // line feed, a missing or negative number, one beyond the 32-bit range,

@@ -55,8 +55,7 @@ attempt read_one_version(std::FILE* file, const float_map_layout& probed,
   file_stamp before{};
   float_map_layout now{};
   if (probe_for_read(file, &before, &now) != attempt::done ||
-      now.width != probed.width || now.height != probed.height ||
-      now.offset != probed.offset) {
+      !same_layout(now, probed)) {
     return attempt::changed;
   }
   return read_since(file, before, probed, region, strip, shape, sink, result);
